@@ -1,0 +1,67 @@
+// The indexed table store: named tables of the database files "C1.MDB" and
+// "VEMO3HLP.MDB" (SQLite databases) opened under handles chosen by the caller, with
+// named indexes, a current position per handle, seeks and moves. Every failure raises
+// its error number through the critical-error path.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "data/records.h"
+
+namespace vemo {
+
+enum class Layout { Place, MapPoint, HelpLine };
+
+struct TableStoreState;
+struct TableStore {
+  TableStore();
+  ~TableStore();
+  TableStore(const TableStore&) = delete;
+  TableStore& operator=(const TableStore&) = delete;
+  std::unique_ptr<TableStoreState> state;
+};
+
+void open(TableStore& store, std::string_view file, std::string_view table, Layout layout,
+          int handle);
+int nextFreeHandle(const TableStore& store);
+void close(TableStore& store, int handle);
+void closeAll(TableStore& store);
+
+// "" selects the stored order; "PLZ", "ORT", "BREITE" (DORTE) and "MThema" (HelpText).
+void setIndex(TableStore& store, int handle, std::string_view index);
+std::string currentIndex(const TableStore& store, int handle);
+
+void moveFirst(TableStore& store, int handle);
+void moveLast(TableStore& store, int handle);
+void moveNext(TableStore& store, int handle);
+void movePrevious(TableStore& store, int handle);
+bool eof(const TableStore& store, int handle);
+bool bof(const TableStore& store, int handle);
+
+// Text keys for "PLZ", "ORT" and "MThema"; fixed-point keys for "BREITE".
+void seekEq(TableStore& store, int handle, std::string_view key);
+void seekEq(TableStore& store, int handle, int64_t key);
+void seekGe(TableStore& store, int handle, std::string_view key);
+void seekGe(TableStore& store, int handle, int64_t key);
+
+void retrieve(TableStore& store, int handle, PlaceRecord& out);
+void retrieve(TableStore& store, int handle, MapPoint& out);
+void retrieve(TableStore& store, int handle, HelpLine& out);
+void update(TableStore& store, int handle, const PlaceRecord& row);
+void update(TableStore& store, int handle, const MapPoint& row);
+void update(TableStore& store, int handle, const HelpLine& row);
+void insert(TableStore& store, int handle, const PlaceRecord& row);
+void insert(TableStore& store, int handle, const MapPoint& row);
+void insert(TableStore& store, int handle, const HelpLine& row);
+void deleteCurrent(TableStore& store, int handle);  // the store's "delete"
+
+// Writes every pending change of all open tables to the database files.
+void checkpoint(TableStore& store);
+
+// For the data tools only (the program never creates tables): creates a new database
+// file holding the named tables with their columns and indexes, replacing any old file.
+void createDatabase(std::string_view file, std::initializer_list<std::string_view> tables);
+
+}  // namespace vemo

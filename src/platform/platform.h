@@ -1,0 +1,35 @@
+// The platform record: the screen, the text screen, the backend and the input it
+// delivers. The window kit and every command reach screen and input through it.
+#pragma once
+
+#include "platform/display.h"
+#include "platform/screen.h"
+#include "platform/textscreen.h"
+
+namespace vemo {
+
+struct Platform {
+  Screen screen;
+  TextScreen text;
+  Display* display = nullptr;
+  InputState input;
+  int mouseLimitLeft = 0, mouseLimitRight = kScreenWidth - 1;
+  bool pointerShown = false;
+  uint64_t presentedChanges = ~uint64_t{0};
+  uint64_t lastPresentMs = 0;
+};
+
+// Presents the screen if it changed and the last frame is older than about 1/60 s.
+void refreshDisplay(Platform& p);
+// Presents the screen now if it changed (before waiting for the user).
+void presentNow(Platform& p);
+// Polls the backend once without blocking; returns the next key code, or 0 for none.
+int pollKey(Platform& p);
+// Waits for and returns the next key code.
+int waitKey(Platform& p);
+// Polls the backend once and returns the mouse (x limited to the horizontal limits).
+MouseState readMouse(Platform& p);
+// Waits until a key is queued or the mouse changed since the program last read it.
+void waitInput(Platform& p);
+
+}  // namespace vemo

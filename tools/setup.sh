@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vemo needs, and only those that are missing.
+# This file is the one list of system packages the project depends on.
+#   tools/setup.sh          packages for building, testing and running
+#   tools/setup.sh --tools  also the packages the asset regeneration tools use
+set -euo pipefail
+
+build_packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libsqlite3-dev libshp-dev zlib1g-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+tool_packages=(
+  console-setup-linux gmt gmt-gshhg-high nodejs npm
+)
+
+wanted=("${build_packages[@]}")
+if [[ "${1:-}" == "--tools" ]]; then
+  wanted+=("${tool_packages[@]}")
+fi
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
