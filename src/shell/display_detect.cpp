@@ -1,0 +1,106 @@
+// Display adapter detection: the probing order of the video BIOS calls and ports, the
+// mapping of the result to a display class, and the graphics mode each class gets.
+#include "shell/display_detect.h"
+
+namespace vemo {
+
+VideoAnswers videoAnswers(VideoAdapter adapter) {
+  VideoAnswers a;
+  switch (adapter) {
+    case VideoAdapter::VgaColour:
+      a.combinationSupported = true;
+      a.displayCode = 8;
+      break;
+    case VideoAdapter::VgaMono:
+      a.combinationSupported = true;
+      a.displayCode = 7;
+      a.crtBase = 0xB4;
+      break;
+    case VideoAdapter::EgaColour:
+      a.egaAnswers = true;
+      a.egaSwitches = 0x09;
+      a.egaColourMode = true;
+      break;
+    case VideoAdapter::EgaMono:
+      a.egaAnswers = true;
+      a.egaSwitches = 0x0B;
+      a.crtBase = 0xB4;
+      break;
+    case VideoAdapter::Mcga:
+      a.combinationSupported = true;
+      a.displayCode = 0x0C;
+      break;
+    case VideoAdapter::Cga:
+      break;
+    case VideoAdapter::Hercules:
+      a.monoStatusToggles = true;
+      a.crtBase = 0xB4;
+      break;
+    case VideoAdapter::HerculesVga:
+      a.monoStatusToggles = true;
+      a.combinationSupported = true;
+      a.displayCode = 8;
+      break;
+  }
+  return a;
+}
+
+namespace {
+
+uint16_t probe(const VideoAnswers& hw) {
+  using namespace displayflag;
+  uint16_t flags = 0;
+  if (hw.monoStatusToggles) flags |= Hercules;
+  if (hw.combinationSupported) {
+    if (hw.displayCode == 7) return flags | (hw.crtBase == 0xB4 ? VgaMono : VgaMonoAtColour);
+    if (hw.displayCode == 8) return flags | (hw.crtBase != 0xB4 ? VgaColour : VgaMono);
+  }
+  if (hw.egaAnswers) {
+    if ((hw.egaSwitches & 6) == 6) {
+      if (hw.egaColourMode) return flags | EgaSwitched;
+    } else {
+      return flags | (hw.egaColourMode ? EgaColour : EgaMono);
+    }
+  }
+  if (hw.crtBase == 0xB4) return flags;
+  if (!hw.combinationSupported) return flags | Cga;
+  return flags | (hw.displayCode == 0x0B ? McgaMono : McgaColour);
+}
+
+}  // namespace
+
+uint16_t detectDisplay(DisplayDetection& cache, const VideoAnswers& hardware) {
+  if (!cache.done) {
+    cache.flags = probe(hardware);
+    cache.done = true;
+  }
+  return cache.flags;
+}
+
+int displayClassOf(uint16_t flags) {
+  using namespace displayflag;
+  if (flags & (VgaMonoAtColour | VgaColour)) return 8;
+  if (flags & VgaMono) return 7;
+  if (flags & EgaColour) return 5;
+  if (flags & EgaMono) return 1;
+  if (flags & Cga) return 6;
+  if (flags & Hercules) return 2;
+  return 0;
+}
+
+GraphicsMode graphicsModeFor(int displayClass) {
+  switch (displayClass) {
+    case 1:
+    case 5:
+      return {true, 350, 5, false};
+    case 7:
+    case 8:
+      return {true, 480, 8, false};
+    case 3:
+      return {false, 0, 3, true};
+    default:
+      return {false, 0, displayClass, false};
+  }
+}
+
+}  // namespace vemo
