@@ -1,0 +1,69 @@
+// The one program-state record: settings, the current place, the map view, the windows,
+// the shared buffers and the open tables. It lives for the whole run; every command is a
+// free function that takes it by reference.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "data/tablestore.h"
+#include "map/mapfont.h"
+#include "map/mapview.h"
+#include "map/raster.h"
+#include "platform/platform.h"
+#include "shell/display_detect.h"
+#include "shell/settings.h"
+#include "shell/windowkit/windowkit.h"
+
+namespace vemo {
+
+// Table handles that stay open for the whole run.
+inline constexpr int kPlaceTable = 1;
+inline constexpr int kHelpTable = 3;
+
+// Handles of the four permanent windows beside the map.
+inline constexpr int kNearbyWindow = 1;
+inline constexpr int kPlaceInfoWindow = 3;
+inline constexpr int kButtonBarWindow = 5;
+inline constexpr int kTopLineWindow = 7;
+
+// The last zoom selection, in absolute screen pixels; it survives the command.
+struct ZoomSelection {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct ProgramState {
+  explicit ProgramState(Platform& p) : platform(p) {}
+
+  Platform& platform;
+  WindowKit kit;
+  TableStore tables;
+
+  ProgramSettings settings;
+  PlaceRecord placeRecord;
+  PlaceRecord placeRecordSaved;
+  HelpLine helpRecord;
+  MapView view;
+  MapFont font;
+  PcxState pcx;
+  ZoomSelection zoom;
+
+  // Shared working storage.
+  SaveBuffer saveBuffer;      // the screen under pop-up windows
+  SaveBuffer busySaveBuffer;  // the screen under the busy box and other short boxes
+  FormBuffer formStateBuffer;  // the button bar's form while a menu runs
+  std::vector<std::string> textLines = std::vector<std::string>(602);
+  std::array<std::string, 4> lastMenuItems;  // 1 = newest; 0 unused
+  std::array<std::string, 11> editTexts;     // the place editor's texts, 1-10
+
+  DisplayDetection detection;
+  int displayClass = 0;
+  int mousePresent = 0;  // -1 when a mouse driver answered
+
+  bool busyShown = false;
+  int busyHandle = 0;
+};
+
+}  // namespace vemo
