@@ -1,0 +1,705 @@
+// The indexed table store on SQLite. Each database file is one SQLite connection shared
+// by the handles opened on it; each handle is a cursor: a table, an index and a position
+// (rowid plus the key of that row). Every move and seek is one indexed lookup with a
+// prepared, cached statement; nothing is loaded into memory. Writes open a transaction
+// lazily, which checkpoint and closeAll commit, so many row changes of one command reach
+// the disk in one flush.
+#include "data/tablestore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "data/errornumbers.h"
+#include "data/namekey.h"
+#include "data/schema.h"
+#include "shell/errors.h"
+
+namespace vemo {
+
+namespace {
+
+enum class Op { First, Last, Next, Prev, SeekEq, SeekGe, Row, KeyOf, Insert, Update, Delete };
+
+struct Connection {
+  std::string path;
+  sqlite3* db = nullptr;
+  bool inTransaction = false;
+  int users = 0;
+  std::map<std::tuple<const TableDef*, const IndexDef*, Op>, sqlite3_stmt*> statements;
+  std::vector<const IndexDef*> indexesFound;  // indexes known to exist in the file
+};
+
+enum class Position { Undefined, OnRow, Deleted, Eof, Bof, Empty };
+
+struct KeyValue {
+  std::string bytes;   // text columns
+  int64_t number = 0;  // numeric columns
+};
+
+struct Cursor {
+  Connection* conn = nullptr;
+  const TableDef* table = nullptr;
+  const IndexDef* index = nullptr;  // nullptr: stored order
+  std::vector<ColumnType> keyTypes;
+  Position pos = Position::Undefined;
+  int64_t rowid = 0;
+  std::vector<KeyValue> key;  // key of the current (or just deleted) row
+};
+
+}  // namespace
+
+struct TableStoreState {
+  std::map<int, Cursor> cursors;
+  std::vector<std::unique_ptr<Connection>> connections;
+};
+
+namespace {
+
+constexpr int kMaxHandle = 255;
+
+// Resets a statement when the lookup that used it ends, so that no read stays open.
+struct StatementUse {
+  sqlite3_stmt* stmt;
+  ~StatementUse() { sqlite3_reset(stmt); }
+};
+
+[[noreturn]] void raiseSqlite(int rc) {
+  raiseError(sqliteErrorNumber(rc));
+}
+
+void exec(Connection& c, const char* sql) {
+  int rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) raiseSqlite(sqlite3_extended_errcode(c.db));
+}
+
+// Steps a statement: true with a row, false when done.
+bool step(sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  rc = sqlite3_extended_errcode(sqlite3_db_handle(stmt));
+  sqlite3_reset(stmt);
+  raiseSqlite(rc);
+}
+
+std::string quoted(const char* name) {
+  return std::string("\"") + name + "\"";
+}
+
+std::string orderBy(const IndexDef* index, bool descending) {
+  std::string s = " ORDER BY ";
+  const char* dir = descending ? " DESC" : "";
+  if (index)
+    for (int k = 0; k < index->keyCount; ++k) s += std::string(index->keyColumns[k]) + dir + ", ";
+  return s + "rowid" + dir + " LIMIT 1";
+}
+
+std::string keyList(const IndexDef* index) {
+  std::string s;
+  if (index)
+    for (int k = 0; k < index->keyCount; ++k) s += std::string(index->keyColumns[k]) + ", ";
+  return s + "rowid";
+}
+
+std::string placeholders(const IndexDef* index) {
+  std::string s;
+  if (index)
+    for (int k = 0; k < index->keyCount; ++k) s += "?, ";
+  return s + "?";
+}
+
+// The record's columns, without the hidden key column.
+std::vector<const ColumnDef*> recordColumns(const TableDef& t) {
+  std::vector<const ColumnDef*> cols;
+  for (const ColumnDef& c : t.columns)
+    if (c.type != ColumnType::FoldedKey) cols.push_back(&c);
+  return cols;
+}
+
+std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
+  const std::string table = quoted(t.name);
+  // Position queries return the rowid first, then the index's key columns.
+  std::string select = "SELECT rowid";
+  if (index)
+    for (int k = 0; k < index->keyCount; ++k) select += std::string(", ") + index->keyColumns[k];
+  select += " FROM " + table;
+  switch (op) {
+    case Op::First:
+      return select + orderBy(index, false);
+    case Op::Last:
+      return select + orderBy(index, true);
+    case Op::Next:
+      return select + " WHERE (" + keyList(index) + ") > (" + placeholders(index) + ")" +
+             orderBy(index, false);
+    case Op::Prev:
+      return select + " WHERE (" + keyList(index) + ") < (" + placeholders(index) + ")" +
+             orderBy(index, true);
+    case Op::SeekEq:
+      return select + " WHERE " + index->keyColumns[0] + " = ?" + orderBy(index, false);
+    case Op::SeekGe:
+      return select + " WHERE " + index->keyColumns[0] + " >= ?" + orderBy(index, false);
+    case Op::KeyOf:
+      return select + " WHERE rowid = ?";
+    case Op::Row: {
+      std::string s = "SELECT ";
+      auto cols = recordColumns(t);
+      for (size_t i = 0; i < cols.size(); ++i) s += std::string(i ? ", " : "") + cols[i]->name;
+      return s + " FROM " + table + " WHERE rowid = ?";
+    }
+    case Op::Insert: {
+      std::string names, values;
+      for (size_t i = 0; i < t.columns.size(); ++i) {
+        names += std::string(i ? ", " : "") + t.columns[i].name;
+        values += i ? ", ?" : "?";
+      }
+      return "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
+    }
+    case Op::Update: {
+      std::string s = "UPDATE " + table + " SET ";
+      for (size_t i = 0; i < t.columns.size(); ++i)
+        s += std::string(i ? ", " : "") + t.columns[i].name + " = ?";
+      return s + " WHERE rowid = ?";
+    }
+    case Op::Delete:
+      return "DELETE FROM " + table + " WHERE rowid = ?";
+  }
+  return {};
+}
+
+sqlite3_stmt* statement(Cursor& cur, Op op) {
+  bool positional = op != Op::Row && op != Op::Insert && op != Op::Update && op != Op::Delete;
+  const IndexDef* index = positional ? cur.index : nullptr;
+  auto id = std::make_tuple(cur.table, index, op);
+  auto it = cur.conn->statements.find(id);
+  if (it != cur.conn->statements.end()) return it->second;
+  std::string sql = statementSql(*cur.table, index, op);
+  sqlite3_stmt* stmt = nullptr;
+  int rc =
+      sqlite3_prepare_v3(cur.conn->db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    // A column the layout needs is missing from the file's table.
+    int code = sqlite3_extended_errcode(cur.conn->db);
+    raiseError((code & 0xff) == SQLITE_ERROR ? 84 : sqliteErrorNumber(code));
+  }
+  cur.conn->statements.emplace(id, stmt);
+  return stmt;
+}
+
+void ensureTransaction(Connection& c) {
+  if (c.inTransaction) return;
+  exec(c, "BEGIN IMMEDIATE");
+  c.inTransaction = true;
+}
+
+void commit(Connection& c) {
+  if (!c.inTransaction) return;
+  c.inTransaction = false;
+  exec(c, "COMMIT");
+}
+
+void closeConnection(TableStoreState& s, Connection* c) {
+  for (auto& [id, stmt] : c->statements) sqlite3_finalize(stmt);
+  c->statements.clear();
+  sqlite3_close(c->db);
+  std::erase_if(s.connections, [c](const auto& p) { return p.get() == c; });
+}
+
+Cursor& cursorOf(TableStoreState& s, int handle) {
+  auto it = s.cursors.find(handle);
+  if (it == s.cursors.end()) raiseError(52);
+  return it->second;
+}
+
+bool hasRow(sqlite3* db, const char* sql, const char* a, const char* b) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+    raiseSqlite(sqlite3_extended_errcode(db));
+  sqlite3_bind_text(stmt, 1, a, -1, SQLITE_STATIC);
+  if (b) sqlite3_bind_text(stmt, 2, b, -1, SQLITE_STATIC);
+  int rc = sqlite3_step(stmt);
+  bool found = rc == SQLITE_ROW;
+  int err = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+  sqlite3_finalize(stmt);
+  if (err != SQLITE_OK) raiseSqlite(err);
+  return found;
+}
+
+Connection& connectionFor(TableStoreState& s, std::string_view file) {
+  std::string path = std::filesystem::absolute(std::string(file)).lexically_normal().string();
+  for (auto& c : s.connections)
+    if (c->path == path) return *c;
+  if (int err = fileAccessErrorNumber(path)) raiseError(err);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    rc = db ? sqlite3_extended_errcode(db) : rc;
+    sqlite3_close(db);
+    raiseSqlite(rc);
+  }
+  sqlite3_busy_timeout(db, 500);
+  auto c = std::make_unique<Connection>();
+  c->path = path;
+  c->db = db;
+  s.connections.push_back(std::move(c));
+  return *s.connections.back();
+}
+
+void checkTable(Connection& c, const TableDef& t) {
+  if (!hasRow(c.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+              t.name, nullptr))
+    raiseError(82);
+  for (const ColumnDef& col : t.columns)
+    if (!hasRow(c.db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE", t.name,
+                col.name))
+      raiseError(84);
+}
+
+// Reads the rowid and key of a position query's row into the cursor.
+void takePosition(Cursor& cur, sqlite3_stmt* stmt) {
+  cur.pos = Position::OnRow;
+  cur.rowid = sqlite3_column_int64(stmt, 0);
+  for (size_t k = 0; k < cur.key.size(); ++k) {
+    int col = static_cast<int>(k) + 1;
+    if (cur.keyTypes[k] == ColumnType::Text || cur.keyTypes[k] == ColumnType::FoldedKey) {
+      const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+      cur.key[k].bytes.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    } else {
+      cur.key[k].number = sqlite3_column_int64(stmt, col);
+    }
+  }
+}
+
+// Runs a position query; on no row the cursor takes `otherwise`.
+void position(Cursor& cur, sqlite3_stmt* stmt, Position otherwise) {
+  StatementUse use{stmt};
+  if (step(stmt))
+    takePosition(cur, stmt);
+  else
+    cur.pos = otherwise;
+}
+
+void bindKeyAfterCurrent(Cursor& cur, sqlite3_stmt* stmt) {
+  int i = 1;
+  for (size_t k = 0; k < cur.key.size(); ++k, ++i) {
+    if (cur.keyTypes[k] == ColumnType::Text || cur.keyTypes[k] == ColumnType::FoldedKey)
+      sqlite3_bind_blob(stmt, i, cur.key[k].bytes.data(), static_cast<int>(cur.key[k].bytes.size()),
+                        SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_int64(stmt, i, cur.key[k].number);
+  }
+  sqlite3_bind_int64(stmt, i, cur.rowid);
+}
+
+void moveTo(Cursor& cur, Op op) {
+  bool forward = op == Op::First || op == Op::Next;
+  Position none = forward ? Position::Eof : Position::Bof;
+  sqlite3_stmt* stmt = statement(cur, op);
+  if (op == Op::Next || op == Op::Prev) bindKeyAfterCurrent(cur, stmt);
+  position(cur, stmt, none);
+  if ((op == Op::First || op == Op::Last) && cur.pos == none) cur.pos = Position::Empty;
+}
+
+const IndexDef& seekIndex(const Cursor& cur) {
+  if (!cur.index) raiseError(87);
+  return *cur.index;
+}
+
+void seek(Cursor& cur, Op op, std::string_view key) {
+  const IndexDef& index = seekIndex(cur);
+  if (index.seekType == ColumnType::Fixed) raiseError(5);
+  std::string bytes = index.seekType == ColumnType::FoldedKey
+                          ? foldedNameKey(key, static_cast<size_t>(index.seekWidth))
+                          : std::string(key.substr(0, static_cast<size_t>(index.seekWidth)));
+  bytes.resize(static_cast<size_t>(index.seekWidth), ' ');
+  sqlite3_stmt* stmt = statement(cur, op);
+  sqlite3_bind_blob(stmt, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  position(cur, stmt, Position::Eof);
+}
+
+void seek(Cursor& cur, Op op, int64_t key) {
+  const IndexDef& index = seekIndex(cur);
+  if (index.seekType != ColumnType::Fixed) raiseError(5);
+  sqlite3_stmt* stmt = statement(cur, op);
+  sqlite3_bind_int64(stmt, 1, key);
+  position(cur, stmt, Position::Eof);
+}
+
+// Column access for the record layouts.
+template <size_t N>
+void bindText(sqlite3_stmt* stmt, int col, const FixedText<N>& text) {
+  sqlite3_bind_blob(stmt, col, text.data(), static_cast<int>(N), SQLITE_TRANSIENT);
+}
+template <size_t N>
+void bindFolded(sqlite3_stmt* stmt, int col, const FixedText<N>& text, int width) {
+  std::string key = foldedNameKey(std::string_view(text.data(), N), static_cast<size_t>(width));
+  sqlite3_bind_blob(stmt, col, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+template <size_t N>
+void readText(sqlite3_stmt* stmt, int col, FixedText<N>& text) {
+  const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+  size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));
+  text.fill(' ');
+  for (size_t i = 0; i < N && i < n; ++i) text[i] = p[i];
+}
+int16_t readInt16(sqlite3_stmt* stmt, int col) {
+  return static_cast<int16_t>(sqlite3_column_int(stmt, col));
+}
+
+// Binds the record's columns from parameter 1 on, the hidden key last; returns the next.
+int bindRecord(sqlite3_stmt* s, const PlaceRecord& r) {
+  bindText(s, 1, r.F1);
+  bindText(s, 2, r.F2);
+  sqlite3_bind_int64(s, 3, r.F3);
+  sqlite3_bind_int64(s, 4, r.F4);
+  sqlite3_bind_int(s, 5, r.F5);
+  sqlite3_bind_int(s, 6, r.F6);
+  bindText(s, 7, r.F7);
+  bindText(s, 8, r.F8);
+  bindFolded(s, 9, r.F2, 40);
+  return 10;
+}
+int bindRecord(sqlite3_stmt* s, const MapPoint& r) {
+  sqlite3_bind_int64(s, 1, r.LAENGE);
+  sqlite3_bind_int64(s, 2, r.BREITE);
+  bindText(s, 3, r.TYP);
+  return 4;
+}
+int bindRecord(sqlite3_stmt* s, const HelpLine& r) {
+  bindText(s, 1, r.THEMA);
+  sqlite3_bind_int(s, 2, r.ZEILE);
+  bindText(s, 3, r.HELPMSG);
+  bindFolded(s, 4, r.THEMA, 60);
+  return 5;
+}
+
+void readRecord(sqlite3_stmt* s, PlaceRecord& r) {
+  readText(s, 0, r.F1);
+  readText(s, 1, r.F2);
+  r.F3 = sqlite3_column_int64(s, 2);
+  r.F4 = sqlite3_column_int64(s, 3);
+  r.F5 = readInt16(s, 4);
+  r.F6 = readInt16(s, 5);
+  readText(s, 6, r.F7);
+  readText(s, 7, r.F8);
+}
+void readRecord(sqlite3_stmt* s, MapPoint& r) {
+  r.LAENGE = sqlite3_column_int64(s, 0);
+  r.BREITE = sqlite3_column_int64(s, 1);
+  readText(s, 2, r.TYP);
+}
+void readRecord(sqlite3_stmt* s, HelpLine& r) {
+  readText(s, 0, r.THEMA);
+  r.ZEILE = readInt16(s, 1);
+  readText(s, 2, r.HELPMSG);
+}
+
+template <typename R>
+constexpr Layout layoutOf() {
+  if constexpr (std::is_same_v<R, PlaceRecord>) return Layout::Place;
+  if constexpr (std::is_same_v<R, MapPoint>) return Layout::MapPoint;
+  return Layout::HelpLine;
+}
+
+// A buffer of another layout than the table's has the wrong record length.
+template <typename R>
+Cursor& cursorFor(TableStore& store, int handle) {
+  Cursor& cur = cursorOf(*store.state, handle);
+  if (cur.table->layout != layoutOf<R>()) raiseError(59);
+  return cur;
+}
+
+Cursor& onRow(Cursor& cur) {
+  if (cur.pos != Position::OnRow) raiseError(85);
+  return cur;
+}
+
+template <typename R>
+void retrieveRow(TableStore& store, int handle, R& out) {
+  Cursor& cur = onRow(cursorFor<R>(store, handle));
+  sqlite3_stmt* stmt = statement(cur, Op::Row);
+  StatementUse use{stmt};
+  sqlite3_bind_int64(stmt, 1, cur.rowid);
+  if (!step(stmt)) raiseError(85);  // the row was deleted under another handle
+  readRecord(stmt, out);
+}
+
+template <typename R>
+void updateRow(TableStore& store, int handle, const R& row) {
+  Cursor& cur = onRow(cursorFor<R>(store, handle));
+  ensureTransaction(*cur.conn);
+  {
+    sqlite3_stmt* stmt = statement(cur, Op::Update);
+    StatementUse use{stmt};
+    int next = bindRecord(stmt, row);
+    sqlite3_bind_int64(stmt, next, cur.rowid);
+    step(stmt);
+  }
+  // The row keeps its place as current; its key may have changed, and later moves
+  // continue from the new key.
+  if (cur.index)
+    position(
+        cur,
+        [&] {
+          sqlite3_stmt* stmt = statement(cur, Op::KeyOf);
+          sqlite3_bind_int64(stmt, 1, cur.rowid);
+          return stmt;
+        }(),
+        Position::Undefined);
+}
+
+template <typename R>
+void insertRow(TableStore& store, int handle, const R& row) {
+  Cursor& cur = cursorFor<R>(store, handle);
+  ensureTransaction(*cur.conn);
+  sqlite3_stmt* stmt = statement(cur, Op::Insert);
+  StatementUse use{stmt};
+  bindRecord(stmt, row);
+  step(stmt);
+}
+
+}  // namespace
+
+TableStore::TableStore() : state(std::make_unique<TableStoreState>()) {}
+
+TableStore::~TableStore() {
+  try {
+    closeAll(*this);
+  } catch (const CriticalError&) {
+    // A store going away cannot report; its last commit failed and is rolled back.
+  }
+}
+
+void open(TableStore& store, std::string_view file, std::string_view table, Layout layout,
+          int handle) {
+  TableStoreState& s = *store.state;
+  if (handle < 1 || handle > kMaxHandle) raiseError(52);
+  if (s.cursors.count(handle)) raiseError(55);
+  const TableDef* def = findTable(table);
+  if (!def) raiseError(82);
+  Connection& conn = connectionFor(s, file);
+  try {
+    checkTable(conn, *def);
+  } catch (const CriticalError&) {
+    if (conn.users == 0) closeConnection(s, &conn);
+    throw;
+  }
+  if (def->layout != layout) {
+    if (conn.users == 0) closeConnection(s, &conn);
+    raiseError(84);
+  }
+  Cursor cur;
+  cur.conn = &conn;
+  cur.table = def;
+  ++conn.users;
+  s.cursors.emplace(handle, std::move(cur));
+}
+
+int nextFreeHandle(const TableStore& store) {
+  int h = 1;
+  while (store.state->cursors.count(h)) ++h;
+  return h;
+}
+
+void close(TableStore& store, int handle) {
+  TableStoreState& s = *store.state;
+  Cursor& cur = cursorOf(s, handle);
+  Connection* conn = cur.conn;
+  s.cursors.erase(handle);
+  if (--conn->users > 0) return;
+  try {
+    commit(*conn);
+  } catch (const CriticalError&) {
+    closeConnection(s, conn);
+    throw;
+  }
+  closeConnection(s, conn);
+}
+
+void closeAll(TableStore& store) {
+  TableStoreState& s = *store.state;
+  int error = 0;
+  for (auto& c : s.connections) {
+    try {
+      commit(*c);
+    } catch (const CriticalError& e) {
+      if (!error) error = e.code;
+    }
+  }
+  s.cursors.clear();
+  while (!s.connections.empty()) closeConnection(s, s.connections.back().get());
+  if (error) raiseError(error);
+}
+
+void setIndex(TableStore& store, int handle, std::string_view index) {
+  Cursor& cur = cursorOf(*store.state, handle);
+  const IndexDef* def = nullptr;
+  if (!index.empty()) {
+    def = findIndex(*cur.table, index);
+    if (!def) raiseError(83);
+    auto& found = cur.conn->indexesFound;
+    if (std::find(found.begin(), found.end(), def) == found.end()) {
+      if (!hasRow(cur.conn->db,
+                  "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE "
+                  "AND tbl_name = ? COLLATE NOCASE",
+                  def->name, cur.table->name))
+        raiseError(83);
+      found.push_back(def);
+    }
+  }
+  cur.index = def;
+  cur.keyTypes.clear();
+  if (def) {
+    for (int k = 0; k < def->keyCount; ++k)
+      for (const ColumnDef& c : cur.table->columns)
+        if (std::string_view(c.name) == def->keyColumns[k]) cur.keyTypes.push_back(c.type);
+  }
+  cur.key.assign(cur.keyTypes.size(), KeyValue{});
+  cur.pos = Position::Undefined;
+}
+
+std::string currentIndex(const TableStore& store, int handle) {
+  const Cursor& cur = cursorOf(*store.state, handle);
+  return cur.index ? cur.index->name : "";
+}
+
+void moveFirst(TableStore& store, int handle) {
+  moveTo(cursorOf(*store.state, handle), Op::First);
+}
+
+void moveLast(TableStore& store, int handle) {
+  moveTo(cursorOf(*store.state, handle), Op::Last);
+}
+
+void moveNext(TableStore& store, int handle) {
+  Cursor& cur = cursorOf(*store.state, handle);
+  switch (cur.pos) {
+    case Position::OnRow:
+    case Position::Deleted:
+      moveTo(cur, Op::Next);
+      break;
+    case Position::Undefined:
+    case Position::Bof:
+      moveTo(cur, Op::First);
+      break;
+    case Position::Eof:
+    case Position::Empty:
+      break;
+  }
+}
+
+void movePrevious(TableStore& store, int handle) {
+  Cursor& cur = cursorOf(*store.state, handle);
+  switch (cur.pos) {
+    case Position::OnRow:
+    case Position::Deleted:
+      moveTo(cur, Op::Prev);
+      break;
+    case Position::Undefined:
+    case Position::Eof:
+      moveTo(cur, Op::Last);
+      break;
+    case Position::Bof:
+    case Position::Empty:
+      break;
+  }
+}
+
+bool eof(const TableStore& store, int handle) {
+  Position p = cursorOf(*store.state, handle).pos;
+  return p == Position::Eof || p == Position::Empty;
+}
+
+bool bof(const TableStore& store, int handle) {
+  Position p = cursorOf(*store.state, handle).pos;
+  return p == Position::Bof || p == Position::Empty;
+}
+
+void seekEq(TableStore& store, int handle, std::string_view key) {
+  seek(cursorOf(*store.state, handle), Op::SeekEq, key);
+}
+void seekEq(TableStore& store, int handle, int64_t key) {
+  seek(cursorOf(*store.state, handle), Op::SeekEq, key);
+}
+void seekGe(TableStore& store, int handle, std::string_view key) {
+  seek(cursorOf(*store.state, handle), Op::SeekGe, key);
+}
+void seekGe(TableStore& store, int handle, int64_t key) {
+  seek(cursorOf(*store.state, handle), Op::SeekGe, key);
+}
+
+void retrieve(TableStore& store, int handle, PlaceRecord& out) {
+  retrieveRow(store, handle, out);
+}
+void retrieve(TableStore& store, int handle, MapPoint& out) {
+  retrieveRow(store, handle, out);
+}
+void retrieve(TableStore& store, int handle, HelpLine& out) {
+  retrieveRow(store, handle, out);
+}
+void update(TableStore& store, int handle, const PlaceRecord& row) {
+  updateRow(store, handle, row);
+}
+void update(TableStore& store, int handle, const MapPoint& row) {
+  updateRow(store, handle, row);
+}
+void update(TableStore& store, int handle, const HelpLine& row) {
+  updateRow(store, handle, row);
+}
+void insert(TableStore& store, int handle, const PlaceRecord& row) {
+  insertRow(store, handle, row);
+}
+void insert(TableStore& store, int handle, const MapPoint& row) {
+  insertRow(store, handle, row);
+}
+void insert(TableStore& store, int handle, const HelpLine& row) {
+  insertRow(store, handle, row);
+}
+
+// The deleted row's key stays with the handle: moveNext goes on with the row after it,
+// movePrevious with the row before it; until then there is no current row.
+void deleteCurrent(TableStore& store, int handle) {
+  Cursor& cur = onRow(cursorOf(*store.state, handle));
+  ensureTransaction(*cur.conn);
+  sqlite3_stmt* stmt = statement(cur, Op::Delete);
+  StatementUse use{stmt};
+  sqlite3_bind_int64(stmt, 1, cur.rowid);
+  step(stmt);
+  cur.pos = Position::Deleted;
+}
+
+void checkpoint(TableStore& store) {
+  for (auto& c : store.state->connections) commit(*c);
+}
+
+void createDatabase(std::string_view file, std::initializer_list<std::string_view> tables) {
+  std::vector<const TableDef*> defs;
+  for (std::string_view name : tables) {
+    const TableDef* def = findTable(name);
+    if (!def) raiseError(82);
+    defs.push_back(def);
+  }
+  std::string path(file);
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  std::filesystem::remove(path + "-journal", ignored);
+  int access = fileAccessErrorNumber(path);
+  if (access != 53) raiseError(access ? access : 58);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    std::string sql = "BEGIN;\n";
+    for (const TableDef* def : defs) sql += createTableSql(*def);
+    sql += "COMMIT;\n";
+    rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) rc = db ? sqlite3_extended_errcode(db) : rc;
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) raiseSqlite(rc);
+}
+
+}  // namespace vemo
