@@ -305,6 +305,16 @@ TEST_F(TableStoreTest, HelpTopicsInLineOrder) {
     moveNext(store, 3);
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"eins", "zwei", "XXXXX"}));
+  seekEq(store, 3, "ORTSUCHEN");
+  moveNext(store, 3);
+  moveNext(store, 3);
+  movePrevious(store, 3);
+  retrieve(store, 3, h);
+  EXPECT_EQ(trimmedText(h.HELPMSG), "zwei");
+  movePrevious(store, 3);
+  movePrevious(store, 3);
+  retrieve(store, 3, h);
+  EXPECT_EQ(trimmedText(h.THEMA), "Ortaussuchen");  // folded, "ORTA" sorts before "ORTS"
   seekGe(store, 3, "Zzz");
   EXPECT_TRUE(eof(store, 3));
 }

@@ -99,18 +99,26 @@ std::string orderBy(const IndexDef* index, bool descending) {
   return s + "rowid" + dir + " LIMIT 1";
 }
 
-std::string keyList(const IndexDef* index) {
-  std::string s;
-  if (index)
-    for (int k = 0; k < index->keyCount; ++k) s += std::string(index->keyColumns[k]) + ", ";
-  return s + "rowid";
-}
-
-std::string placeholders(const IndexDef* index) {
-  std::string s;
-  if (index)
-    for (int k = 0; k < index->keyCount; ++k) s += "?, ";
-  return s + "?";
+// The row after (or before) the current one in an index order: the next row with an
+// equal key (by rowid), else the first row with a greater key. Two exact index seeks in
+// one statement, so that a run of equal keys is never stepped through row by row.
+// Parameters ?1..?k are the current key, ?k+1 its rowid.
+std::string stepPastSql(const std::string& table, const IndexDef& index, bool forward) {
+  std::string cols = "rowid", equal, keys, params;
+  for (int k = 0; k < index.keyCount; ++k) {
+    std::string n = std::to_string(k + 1);
+    cols += std::string(", ") + index.keyColumns[k];
+    equal += std::string(index.keyColumns[k]) + " = ?" + n + " AND ";
+    keys += std::string(k ? ", " : "") + index.keyColumns[k];
+    params += (k ? ", ?" : "?") + n;
+  }
+  std::string rowidParam = "?" + std::to_string(index.keyCount + 1);
+  const char* cmp = forward ? " > " : " < ";
+  return "SELECT * FROM (SELECT " + cols + ", 0 AS part FROM " + table + " WHERE " + equal +
+         "rowid" + cmp + rowidParam + " ORDER BY rowid" + (forward ? "" : " DESC") +
+         " LIMIT 1) UNION ALL SELECT * FROM (SELECT " + cols + ", 1 AS part FROM " + table +
+         " WHERE (" + keys + ")" + cmp + "(" + params + ")" + orderBy(&index, !forward) +
+         ") ORDER BY part LIMIT 1";
 }
 
 // The record's columns, without the hidden key column.
@@ -134,11 +142,10 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
     case Op::Last:
       return select + orderBy(index, true);
     case Op::Next:
-      return select + " WHERE (" + keyList(index) + ") > (" + placeholders(index) + ")" +
-             orderBy(index, false);
     case Op::Prev:
-      return select + " WHERE (" + keyList(index) + ") < (" + placeholders(index) + ")" +
-             orderBy(index, true);
+      return index ? stepPastSql(table, *index, op == Op::Next)
+                   : select + (op == Op::Next ? " WHERE rowid > ?" : " WHERE rowid < ?") +
+                         orderBy(nullptr, op == Op::Prev);
     case Op::SeekEq:
       return select + " WHERE " + index->keyColumns[0] + " = ?" + orderBy(index, false);
     case Op::SeekGe:
