@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Regenerates assets/dland.tsv and assets/driver.tsv from GSHHG 2.3.7 at high resolution
+# through Debian's gmt with gmt-gshhg-high (tools/setup.sh --tools). Not part of the
+# normal build. Needs python3 and a C++ compiler for the seed checker.
+#   tools/regen/basemap.sh [WORKDIR]
+# Steps: dump shores, national borders and rivers over a box wider than the home
+# window; join the dump's pieces and clip them to the box; place the sea seeds and check
+# them against land/water masks of the home window and a few zoomed coastal windows;
+# write the assets only when no seed fills land in any of these windows.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+work=${1:-$(mktemp -d)}
+mkdir -p "$work"
+cd "$work"
+
+box=(5.0 16.2 46.5 55.8)  # west east south north
+region="-R${box[0]}/${box[1]}/${box[2]}/${box[3]}"
+shore_cmd="gmt coast $region -Dh -W -M"
+border_cmd="gmt coast $region -Dh -N1 -M"
+river_cmd="gmt coast $region -Dh -I1 -I2 -M"
+
+$shore_cmd >shore.dump
+$border_cmd >border.dump
+$river_cmd >river.dump
+for k in shore border river; do
+  python3 "$here/joinpieces.py" "$k.dump" "${box[@]}" >"$k.lines" 2>"$k.count"
+  cat "$k.count" >&2
+done
+
+# Polylines as table rows: "1" starts a polyline, "0" marks each further vertex.
+to_rows() { awk -F'\t' '/^>/ { start = 1; next } { printf "%s\t%s\t%s\n", (start ? "1" : "0"), $1, $2; start = 0 }' "$@"; }
+to_rows shore.lines border.lines >land.rows
+to_rows river.lines >river.rows
+
+# Windows the seeds are placed for and checked in: NAME WEST NORTH EAST SOUTH.
+cat >windows.list <<'W'
+home       5.7   55.3  15.5  47.0
+kielbay    9.8   54.8  11.0  54.2
+ruegen     12.8  54.8  14.0  54.0
+wadden_e   6.8   54.0   9.0  53.3
+wadden_n   7.9   55.1   9.1  54.2
+flensburg  9.3   55.0  10.2  54.5
+haff       13.6  54.2  14.8  53.5
+bodensee   8.8   47.9   9.9  47.4
+W
+: >windows.txt
+while read -r name west north east south; do
+  # One pixel more on each side, cut off again: grdlandmask takes the nodes on the edge
+  # of its region for land wherever a polygon is cut there.
+  wider=$(awk -v w=$west -v e=$east -v s=$south -v n=$north 'BEGIN {
+    dx = (e - w) / 356; dy = (n - s) / 462
+    printf "-R%.10f/%.10f/%.10f/%.10f", w - dx, e + dx, s - dy, n + dy }')
+  gmt grdlandmask $wider -I359+n/465+n -Dh -N0/1/0/1/0 -G"mask_$name.nc"
+  gmt grd2xyz "mask_$name.nc" -ZTLa |
+    awk 'NR > 359 && NR <= 464 * 359 { c = (NR - 1) % 359; if (c > 0 && c < 358) print }' >"mask_$name.txt"
+  echo "$name $west $north $east $south $work/mask_$name.txt" >>windows.txt
+done <windows.list
+
+# Open-sea candidates: a 0.1 degree grid over the home window, water nodes only.
+gmt grdlandmask -R5.7/15.5/47.0/55.3 -I0.1 -Dh -N0/1/0/1/0 -Ggrid.nc
+gmt grd2xyz grid.nc | awk '$3 == 0 { print $1, $2 }' >grid.txt
+
+c++ -std=c++20 -O2 -Wall -Wextra -o seedcheck "$here/seedcheck.cpp"
+./seedcheck place land.rows windows.txt grid.txt >seeds.rows
+
+header() {
+  cat <<H
+# $1
+# Origin: GSHHG 2.3.7 (Wessel & Smith), high resolution, through Debian's gmt with
+# gmt-gshhg-high. Licence: LGPL 3 (GNU Lesser General Public License, version 3).
+# Made by tools/regen/basemap.sh with:
+H
+  shift
+  for c in "$@"; do echo "#   $c"; done
+  cat <<H
+# The dump's pieces are joined where one ends at the next one's start and clipped to
+# the box ${box[*]} (west east south north); coordinates in degrees, 4 decimals.
+# Columns: TYP<TAB>LAENGE<TAB>BREITE. TYP "1" starts a polyline, "0" is a further vertex.
+H
+}
+
+{
+  header "Land layer of the base map: coasts, lake shores and national borders, then the sea seeds." \
+    "$shore_cmd" "$border_cmd"
+  echo "# TYP \"2\" rows are sea seeds with the columns swapped: LAENGE holds the latitude and"
+  echo "# BREITE the longitude. They come after every line, one per water area of the home"
+  echo "# window and of zoomed coastal windows, then open-sea points at least 3 km offshore."
+  echo "# $(cat shore.count)"
+  echo "# $(cat border.count)"
+  echo "# seeds: $(wc -l <seeds.rows)"
+  cat land.rows seeds.rows
+} >dland.tsv
+{
+  header "River layer of the base map: rivers of levels 1 and 2." "$river_cmd"
+  echo "# $(cat river.count)"
+  cat river.rows
+} >driver.tsv
+
+./seedcheck check dland.tsv windows.txt
+cp dland.tsv driver.tsv "$root/assets/"
+echo "written: $root/assets/dland.tsv $root/assets/driver.tsv" >&2
