@@ -2,8 +2,8 @@
 // each motorway is a polyline through the positions of the towns it passes (taken
 // from assets/places.tsv) and of named junctions given as longitude and latitude.
 #include <cmath>
-#include <numbers>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -80,8 +80,8 @@ RoadPoint resolvePlace(const std::string& line, const std::vector<SourcePlace>& 
   RoadPoint first{found[0]->lon, found[0]->lat};
   for (const auto* p : found) {
     if (distanceKm(first, {p->lon, p->lat}) > kSameTownKm)
-      throw std::runtime_error("ambiguous place '" + line + "' (" + found[0]->plz + ", " +
-                               p->plz + "): add '|PLZ'");
+      throw std::runtime_error("ambiguous place '" + line + "' (" + found[0]->plz + ", " + p->plz +
+                               "): add '|PLZ'");
   }
   return first;
 }
