@@ -34,19 +34,28 @@ to_rows() { awk -F'\t' '/^>/ { start = 1; next } { printf "%s\t%s\t%s\n", (start
 to_rows shore.lines border.lines >land.rows
 to_rows river.lines >river.rows
 
-# Windows the seeds are placed for and checked in: NAME WEST NORTH EAST SOUTH.
+# Windows the seeds are placed for and checked in: NAME WEST NORTH EAST SOUTH, then
+# "place" (its water areas get seeds) or "check" (it only checks the seeds).
 cat >windows.list <<'W'
-home       5.7   55.3  15.5  47.0
-kielbay    9.8   54.8  11.0  54.2
-ruegen     12.8  54.8  14.0  54.0
-wadden_e   6.8   54.0   9.0  53.3
-wadden_n   7.9   55.1   9.1  54.2
-flensburg  9.3   55.0  10.2  54.5
-haff       13.6  54.2  14.8  53.5
-bodensee   8.8   47.9   9.9  47.4
+home       5.7   55.3  15.5  47.0  place
+kielbay    9.8   54.8  11.0  54.2  place
+ruegen     12.8  54.8  14.0  54.0  place
+wadden_e   6.8   54.0   9.0  53.3  place
+wadden_n   7.9   55.1   9.1  54.2  place
+flensburg  9.3   55.0  10.2  54.5  place
+haff       13.6  54.2  14.8  53.5  place
+bodensee   8.8   47.9   9.9  47.4  place
+elbe       8.6   54.0  10.1  53.4  check
+jade       7.9   53.8   8.6  53.3  check
+fehmarn    10.8  54.6  11.5  54.3  check
+sylt       8.2   55.1   8.6  54.7  check
+usedom     13.7  54.2  14.3  53.8  check
+luebeck    10.6  54.2  11.2  53.8  check
+coast      7.0   55.0  12.0  53.0  check
+baltic     10.0  55.3  15.0  53.5  check
 W
 : >windows.txt
-while read -r name west north east south; do
+while read -r name west north east south use; do
   # One pixel more on each side, cut off again: grdlandmask takes the nodes on the edge
   # of its region for land wherever a polygon is cut there.
   wider=$(awk -v w=$west -v e=$east -v s=$south -v n=$north 'BEGIN {
@@ -55,7 +64,7 @@ while read -r name west north east south; do
   gmt grdlandmask $wider -I359+n/465+n -Dh -N0/1/0/1/0 -G"mask_$name.nc"
   gmt grd2xyz "mask_$name.nc" -ZTLa |
     awk 'NR > 359 && NR <= 464 * 359 { c = (NR - 1) % 359; if (c > 0 && c < 358) print }' >"mask_$name.txt"
-  echo "$name $west $north $east $south $work/mask_$name.txt" >>windows.txt
+  echo "$name $west $north $east $south $work/mask_$name.txt $use" >>windows.txt
 done <windows.list
 
 # Open-sea candidates: a 0.1 degree grid over the home window, water nodes only.
@@ -87,6 +96,9 @@ H
   echo "# TYP \"2\" rows are sea seeds with the columns swapped: LAENGE holds the latitude and"
   echo "# BREITE the longitude. They come after every line, one per water area of the home"
   echo "# window and of zoomed coastal windows, then open-sea points at least 3 km offshore."
+  echo "# Every seed was checked to fill no land pixel (against gmt grdlandmask -Dh) in these"
+  echo "# windows (west north east south; \"place\": its water areas got seeds):"
+  sed 's/^/#   /' windows.list
   echo "# $(cat shore.count)"
   echo "# $(cat border.count)"
   echo "# seeds: $(wc -l <seeds.rows)"

@@ -16,7 +16,8 @@
 //     Draws the whole table in stored order in each window and reports the filled land
 //     pixels and the water left unfilled; exits 1 when any land pixel was filled.
 //
-// WINDOWS: one line per window "NAME WEST NORTH EAST SOUTH MASKFILE"; the mask file holds
+// WINDOWS: one line per window "NAME WEST NORTH EAST SOUTH MASKFILE [check]" ("check":
+// the window only checks, its areas get no seeds of their own); the mask file holds
 // 463 rows of 357 values 0 (water) or 1 (land), top row first. The first window is the
 // home window. A land pixel counts as filled only when it is not next to a line pixel:
 // a line pixel lies up to a pixel off the true shore, so the pixels along the shore
@@ -44,9 +45,16 @@ struct Row {
   int64_t laenge, breite;
 };
 
+// How lines leaving the viewport are cut: pixels outside skipped, or the segment cut at
+// the viewport's edges before its end points are rounded. Every window is checked both
+// ways, so the seeds do not depend on which of the two the drawing code uses.
+enum class Clip { SkipPixels, CutSegment };
+
 struct Window {
   std::string name;
   float west, north, east, south;
+  bool placesSeeds = true;  // false: a window that only checks
+  Clip clip = Clip::SkipPixels;
   std::vector<uint8_t> mask;  // kW * kH, 1 = land
 };
 
@@ -84,12 +92,17 @@ std::vector<Window> readWindows(const std::string& path) {
     std::istringstream ls(line);
     Window w;
     std::string maskFile;
+    std::string use;
     if (!(ls >> w.name >> w.west >> w.north >> w.east >> w.south >> maskFile))
       fail("bad window: " + line);
+    if (ls >> use) w.placesSeeds = use != "check";
     std::ifstream m(maskFile);
     int v;
     while (m >> v) w.mask.push_back(static_cast<uint8_t>(v != 0));
     if (w.mask.size() != size_t(kW) * kH) fail("mask of wrong size: " + maskFile);
+    out.push_back(w);
+    w.name += "/cut";
+    w.clip = Clip::CutSegment;
     out.push_back(std::move(w));
   }
   if (out.empty()) fail("no windows");
@@ -100,12 +113,38 @@ float toSingle(int64_t v) {
   return static_cast<float>(static_cast<double>(v) / 10000.0);
 }
 
-// The program's world-to-screen mapping, in singles, rounded at the end.
+// The program's world-to-screen mapping, in singles, before and after the rounding.
+void worldToScreenUnrounded(const Window& w, float lon, float lat, float& fx, float& fy) {
+  fx = float(kLeft) + (lon - w.west) * float(kRight - kLeft) / (w.east - w.west);
+  fy = float(kTop) + (w.north - lat) * float(kBottom - kTop) / (w.north - w.south);
+}
 void worldToScreen(const Window& w, float lon, float lat, int& x, int& y) {
-  float fx = float(kLeft) + (lon - w.west) * float(kRight - kLeft) / (w.east - w.west);
-  float fy = float(kTop) + (w.north - lat) * float(kBottom - kTop) / (w.north - w.south);
+  float fx, fy;
+  worldToScreenUnrounded(w, lon, lat, fx, fy);
   x = static_cast<int>(std::nearbyint(fx));
   y = static_cast<int>(std::nearbyint(fy));
+}
+
+// Liang-Barsky: cuts the segment to the viewport; false when nothing of it is inside.
+bool cutToViewport(float& x1, float& y1, float& x2, float& y2) {
+  float t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
+  const float p[4] = {-dx, dx, -dy, dy};
+  const float q[4] = {x1 - kLeft, kRight - x1, y1 - kTop, kBottom - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    float t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  float ax = x1 + t0 * dx, ay = y1 + t0 * dy, bx = x1 + t1 * dx, by = y1 + t1 * dy;
+  x1 = ax, y1 = ay, x2 = bx, y2 = by;
+  return true;
 }
 
 struct Raster {
@@ -174,10 +213,12 @@ Raster drawTable(const Window& w, const std::vector<Row>& rows) {
       worldToScreen(w, b, a, x, y);
       floodFill(r, x, y);
     } else {
-      int x1, y1, x2, y2;
-      worldToScreen(w, penLon, penLat, x1, y1);
-      worldToScreen(w, a, b, x2, y2);
-      drawLine(r, x1, y1, x2, y2);
+      float fx1, fy1, fx2, fy2;
+      worldToScreenUnrounded(w, penLon, penLat, fx1, fy1);
+      worldToScreenUnrounded(w, a, b, fx2, fy2);
+      if (w.clip == Clip::SkipPixels || cutToViewport(fx1, fy1, fx2, fy2))
+        drawLine(r, int(std::nearbyint(fx1)), int(std::nearbyint(fy1)), int(std::nearbyint(fx2)),
+                 int(std::nearbyint(fy2)));
       penLon = a, penLat = b;
     }
   }
@@ -390,7 +431,9 @@ int place(const std::string& linesPath, const std::string& windowsPath,
 
   std::vector<std::pair<Seed, std::string>> candidates;
   for (size_t k = 0; k < windows.size(); ++k)
-    for (const Seed& s : areaSeeds(windows[k], prep[k])) candidates.push_back({s, windows[k].name});
+    if (windows[k].placesSeeds)
+      for (const Seed& s : areaSeeds(windows[k], prep[k]))
+        candidates.push_back({s, windows[k].name});
   std::ifstream grid(gridPath);
   double lon, lat;
   int gridTotal = 0, gridNear = 0;
