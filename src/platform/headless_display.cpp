@@ -1,0 +1,113 @@
+// The headless backend: applies script lines as input and writes screenshots and dumps.
+#include "platform/headless_display.h"
+
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/png.h"
+
+namespace vemo {
+
+bool videoAdapterOfName(std::string_view name, VideoAdapter& adapter) {
+  constexpr std::array<std::pair<std::string_view, VideoAdapter>, 8> kNames = {{
+      {"hercules", VideoAdapter::Hercules},
+      {"cga", VideoAdapter::Cga},
+      {"ega-mono", VideoAdapter::EgaMono},
+      {"ega-colour", VideoAdapter::EgaColour},
+      {"mcga", VideoAdapter::Mcga},
+      {"vga-mono", VideoAdapter::VgaMono},
+      {"vga-colour", VideoAdapter::VgaColour},
+      {"hercules+vga", VideoAdapter::HerculesVga},
+  }};
+  for (auto [text, value] : kNames) {
+    if (text == name) {
+      adapter = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+std::vector<ScriptCommand> parseOrThrow(std::string_view script) {
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  if (!parseScript(script, commands, error)) throw std::invalid_argument(error);
+  return commands;
+}
+
+}  // namespace
+
+HeadlessDisplay::HeadlessDisplay(std::vector<ScriptCommand> commands, HeadlessOptions options)
+    : commands_(std::move(commands)), options_(options) {}
+
+HeadlessDisplay::HeadlessDisplay(std::string_view script, HeadlessOptions options)
+    : HeadlessDisplay(parseOrThrow(script), options) {}
+
+void HeadlessDisplay::attach(const Screen& screen, const TextScreen& text) {
+  screen_ = &screen;
+  text_ = &text;
+}
+
+void HeadlessDisplay::present(const Screen& screen, const TextScreen& text) {
+  attach(screen, text);
+  ++presents_;
+}
+
+void HeadlessDisplay::poll(InputState& input, bool wait) {
+  // Without waiting, nothing new is applied until the program has seen what it has.
+  if (!wait && (!input.keys.empty() || !input.mouseSeen)) return;
+  runOutputs();
+  if (next_ == commands_.size()) throw ScriptEnded{};
+  apply(commands_[next_++], input);
+}
+
+// Screenshot and dump lines run at once, up to the next input line.
+void HeadlessDisplay::runOutputs() {
+  while (next_ < commands_.size() && commands_[next_].op != ScriptOp::Keys &&
+         commands_[next_].op != ScriptOp::Mouse) {
+    writeOutput(commands_[next_++]);
+  }
+}
+
+void HeadlessDisplay::apply(const ScriptCommand& cmd, InputState& input) {
+  if (cmd.op == ScriptOp::Keys) {
+    input.keys.insert(input.keys.end(), cmd.keys.begin(), cmd.keys.end());
+  } else {
+    input.mouse = cmd.mouse;
+    input.mouseSeen = false;
+  }
+}
+
+void HeadlessDisplay::writeOutput(const ScriptCommand& cmd) {
+  static const Screen kBlankScreen;
+  static const TextScreen kBlankText;
+  const Screen& screen = screen_ ? *screen_ : kBlankScreen;
+  const TextScreen& text = text_ ? *text_ : kBlankText;
+  bool ok;
+  if (cmd.op == ScriptOp::Screenshot) {
+    ok = writeScreenPng(cmd.file, screen);
+  } else {
+    std::ofstream file(cmd.file, std::ios::binary);
+    file << textDump(text);
+    ok = bool(file);
+  }
+  if (!ok) std::cerr << "line " << cmd.line << ": cannot write " << cmd.file << "\n";
+}
+
+std::string textDump(const TextScreen& text) {
+  std::string out;
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string line;
+    for (int column = 1; column <= kTextColumns; ++column) line += char(text.at(column, row).ch);
+    out += cp437ToUtf8(line);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace vemo

@@ -1,0 +1,58 @@
+// The headless backend: the screen stays in memory and input comes from a script.
+// Whenever the program polls or waits and has seen the current input (no key queued,
+// the mouse read since it changed), the next script line is applied; screenshot and
+// text-dump lines run at once and the line after them follows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/script.h"
+
+namespace vemo {
+
+struct HeadlessOptions {
+  bool mouse = true;  // false: no mouse driver present
+  VideoAdapter adapter = VideoAdapter::VgaColour;
+};
+
+// The adapter of a --display name (hercules, cga, ega-mono, ega-colour, mcga, vga-mono,
+// vga-colour, hercules+vga); false for an unknown name.
+bool videoAdapterOfName(std::string_view name, VideoAdapter& adapter);
+
+class HeadlessDisplay : public Display {
+ public:
+  explicit HeadlessDisplay(std::vector<ScriptCommand> commands, HeadlessOptions options = {});
+  // Parses the script text; throws std::invalid_argument("line N: ...") when it is faulty.
+  explicit HeadlessDisplay(std::string_view script, HeadlessOptions options = {});
+
+  // The screen that screenshots and text dumps show (present() also sets it).
+  void attach(const Screen& screen, const TextScreen& text);
+
+  void present(const Screen& screen, const TextScreen& text) override;
+  void poll(InputState& input, bool wait) override;
+  bool mouseDriverPresent() const override { return options_.mouse; }
+  VideoAdapter videoAdapter() const override { return options_.adapter; }
+
+  size_t linesLeft() const { return commands_.size() - next_; }
+  int presents() const { return presents_; }
+
+ private:
+  void runOutputs();
+  void apply(const ScriptCommand& cmd, InputState& input);
+  void writeOutput(const ScriptCommand& cmd);
+
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  HeadlessOptions options_;
+  const Screen* screen_ = nullptr;
+  const TextScreen* text_ = nullptr;
+  int presents_ = 0;
+};
+
+// The text screen as 34 lines of 80 characters in UTF-8, each ended by a line feed.
+std::string textDump(const TextScreen& text);
+
+}  // namespace vemo

@@ -1,0 +1,69 @@
+// Input and presentation on top of a backend: throttled refresh during long work, a
+// present before every wait, key polling and waiting, and the mouse with its limits.
+#include <algorithm>
+#include <chrono>
+
+#include "platform/platform.h"
+
+namespace vemo {
+
+namespace {
+
+constexpr uint64_t kFrameMs = 16;  // about 60 frames a second
+
+uint64_t nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void presentFrame(Platform& p) {
+  p.display->present(p.screen, p.text);
+  p.presentedChanges = p.screen.changes;
+  p.lastPresentMs = nowMs();
+}
+
+int popKey(Platform& p) {
+  int code = p.input.keys.front();
+  p.input.keys.pop_front();
+  return code;
+}
+
+}  // namespace
+
+void refreshDisplay(Platform& p) {
+  if (p.screen.changes == p.presentedChanges) return;
+  if (nowMs() - p.lastPresentMs < kFrameMs) return;
+  presentFrame(p);
+}
+
+void presentNow(Platform& p) {
+  if (p.screen.changes != p.presentedChanges) presentFrame(p);
+}
+
+int pollKey(Platform& p) {
+  p.display->poll(p.input, false);
+  return p.input.keys.empty() ? 0 : popKey(p);
+}
+
+int waitKey(Platform& p) {
+  presentNow(p);
+  while (p.input.keys.empty()) p.display->poll(p.input, true);
+  return popKey(p);
+}
+
+MouseState readMouse(Platform& p) {
+  p.display->poll(p.input, false);
+  p.input.mouseSeen = true;
+  MouseState m = p.input.mouse;
+  int left = std::min(p.mouseLimitLeft, p.mouseLimitRight);
+  int right = std::max(p.mouseLimitLeft, p.mouseLimitRight);
+  m.x = std::clamp(m.x, left, right);
+  return m;
+}
+
+void waitInput(Platform& p) {
+  presentNow(p);
+  while (p.input.keys.empty() && p.input.mouseSeen) p.display->poll(p.input, true);
+}
+
+}  // namespace vemo

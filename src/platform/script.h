@@ -1,0 +1,41 @@
+// The script language of the headless runner: one command a line, parsed completely
+// before anything runs so that a faulty script changes nothing.
+//
+//   key NAME           Enter Esc Space Tab Backspace Delete Insert Up Down Left Right PgUp
+//                      PgDn Home End F1..F10, optionally Shift+, Alt+ or Ctrl+ in front;
+//                      or one character (Alt+ and Ctrl+ take letters, Alt+ also digits)
+//   type TEXT          every character of TEXT (the rest of the line) as a key
+//   mouse X Y [B]      pointer to screen pixel X, Y with buttons B held (0, 1 left, 2 right)
+//   click X Y [right]  press and release there (two input states)
+//   screenshot FILE    the screen as a 640 x 480 PNG
+//   textdump FILE      the text screen as 34 lines of 80 characters, UTF-8
+//
+// A line whose first non-blank character is "#" is a comment, as is anything from a word
+// beginning with "#" after the arguments of key, mouse, click, screenshot and textdump.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace vemo {
+
+enum class ScriptOp { Keys, Mouse, Screenshot, Textdump };
+
+struct ScriptCommand {
+  ScriptOp op = ScriptOp::Keys;
+  std::vector<int> keys;  // Keys: the codes queued together
+  MouseState mouse;       // Mouse: the new pointer state
+  std::string file;       // Screenshot, Textdump
+  int line = 0;           // line number in the script, from 1
+};
+
+// The key code of a key name as the script writes it, or -1 when there is none.
+int scriptKeyCode(std::string_view name);
+
+// Parses a whole script. On a faulty line returns false with `error` = "line N: ...".
+bool parseScript(std::string_view text, std::vector<ScriptCommand>& commands, std::string& error);
+
+}  // namespace vemo
