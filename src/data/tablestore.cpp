@@ -178,12 +178,17 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
   return {};
 }
 
+void ensureTransaction(Connection& c);
+
 sqlite3_stmt* statement(Cursor& cur, Op op) {
   bool positional = op != Op::Row && op != Op::Insert && op != Op::Update && op != Op::Delete;
   const IndexDef* index = positional ? cur.index : nullptr;
   auto id = std::make_tuple(cur.table, index, op);
   auto it = cur.conn->statements.find(id);
-  if (it != cur.conn->statements.end()) return it->second;
+  if (it != cur.conn->statements.end()) {
+    ensureTransaction(*cur.conn);
+    return it->second;
+  }
   std::string sql = statementSql(*cur.table, index, op);
   sqlite3_stmt* stmt = nullptr;
   int rc =
@@ -194,12 +199,17 @@ sqlite3_stmt* statement(Cursor& cur, Op op) {
     raiseError((code & 0xff) == SQLITE_ERROR ? 84 : sqliteErrorNumber(code));
   }
   cur.conn->statements.emplace(id, stmt);
+  ensureTransaction(*cur.conn);
   return stmt;
 }
 
+// Every statement runs inside a transaction that the first statement after a commit
+// opens: reads then keep their shared lock and page cache between moves instead of
+// taking and checking the file again for each one, and writes collect until the next
+// checkpoint.
 void ensureTransaction(Connection& c) {
   if (c.inTransaction) return;
-  exec(c, "BEGIN IMMEDIATE");
+  exec(c, "BEGIN");
   c.inTransaction = true;
 }
 
