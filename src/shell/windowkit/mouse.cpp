@@ -1,0 +1,27 @@
+// Mouse access of the window kit: status, pointer visibility and the horizontal range.
+#include <algorithm>
+
+#include "shell/windowkit/windowkit.h"
+
+namespace vemo {
+
+MouseState mouseStatus(WindowKit& kit) {
+  MouseState m = readMouse(*kit.platform);
+  kit.lastMouseButtons = m.buttons;
+  return m;
+}
+
+void hideMouse(WindowKit& kit) {
+  kit.platform->pointerShown = false;
+}
+void showMouse(WindowKit& kit) {
+  kit.platform->pointerShown = true;
+}
+
+void limitMouseX(WindowKit& kit, int left, int right) {
+  if (right < left) std::swap(left, right);
+  kit.platform->mouseLimitLeft = std::clamp(left, 0, kScreenWidth - 1);
+  kit.platform->mouseLimitRight = std::clamp(right, 0, kScreenWidth - 1);
+}
+
+}  // namespace vemo
