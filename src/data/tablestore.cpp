@@ -28,7 +28,6 @@ enum class Op { First, Last, Next, Prev, SeekEq, SeekGe, Row, KeyOf, Insert, Upd
 struct Connection {
   std::string path;
   sqlite3* db = nullptr;
-  bool inTransaction = false;
   int users = 0;
   std::map<std::tuple<const TableDef*, const IndexDef*, Op>, sqlite3_stmt*> statements;
   std::vector<const IndexDef*> indexesFound;  // indexes known to exist in the file
@@ -208,14 +207,13 @@ sqlite3_stmt* statement(Cursor& cur, Op op) {
 // taking and checking the file again for each one, and writes collect until the next
 // checkpoint.
 void ensureTransaction(Connection& c) {
-  if (c.inTransaction) return;
+  if (!sqlite3_get_autocommit(c.db)) return;
   exec(c, "BEGIN");
-  c.inTransaction = true;
 }
 
 void commit(Connection& c) {
-  if (!c.inTransaction) return;
-  c.inTransaction = false;
+  // A failed write may have rolled the transaction back already (disk full, I/O error).
+  if (sqlite3_get_autocommit(c.db)) return;
   exec(c, "COMMIT");
 }
 
