@@ -1,2 +1,24 @@
 // vemo: the program in an SDL2 window.
-int main() { return 0; }
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/platform.h"
+#include "platform/sdl_display.h"
+#include "shell/program.h"
+
+int main() {
+  using namespace vemo;
+  Platform platform;
+  try {
+    SdlDisplay display(&platform.pointerShown);
+    platform.display = &display;
+    try {
+      return runProgram(platform);
+    } catch (const CloseRequested&) {
+      return 0;  // the program's own top level normally ends the run for a closed window
+    }
+  } catch (const std::runtime_error& e) {
+    std::cerr << "vemo: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,223 @@
+// The SDL2 window: presents the screen through a streaming texture with nearest-pixel
+// scaling and letterboxing, and turns SDL events into the program's input.
+#include "platform/sdl_display.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/script.h"
+
+namespace vemo {
+
+namespace {
+
+[[noreturn]] void sdlFailed(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// The largest whole factor up to 2 at which the screen fits the desktop.
+int chooseScale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+  int scale = 2;
+  while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h))
+    --scale;
+  return scale;
+}
+
+// The name the key has in the script language, or "" for keys without a code.
+std::string keyName(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return "Enter";
+    case SDLK_ESCAPE:
+      return "Esc";
+    case SDLK_TAB:
+      return "Tab";
+    case SDLK_BACKSPACE:
+      return "Backspace";
+    case SDLK_DELETE:
+      return "Delete";
+    case SDLK_INSERT:
+      return "Insert";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
+    case SDLK_PAGEUP:
+      return "PgUp";
+    case SDLK_PAGEDOWN:
+      return "PgDn";
+    case SDLK_HOME:
+      return "Home";
+    case SDLK_END:
+      return "End";
+    default:
+      break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) return "F" + std::to_string(sym - SDLK_F1 + 1);
+  return "";
+}
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(const bool* pointerShown, const char* title) : pointerShown_(pointerShown) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) sdlFailed("SDL video");
+  scale_ = chooseScale();
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale_, kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
+  if (!window_) sdlFailed("SDL window");
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) sdlFailed("SDL renderer");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // A logical size keeps the aspect (letterboxing a resized window) and converts mouse
+  // positions to screen pixels; whole factors keep the pixels crisp.
+  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (!texture_) sdlFailed("SDL texture");
+  for (int i = 0; i < 16; ++i)
+    colours_[i] = 0xFF000000u | kPalette[i].r << 16 | kPalette[i].g << 8 | kPalette[i].b;
+  SDL_StartTextInput();
+  followPointer();
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlDisplay::present(const Screen& screen, const TextScreen&) {
+  void* data;
+  int pitch;
+  if (SDL_LockTexture(texture_, nullptr, &data, &pitch) == 0) {
+    const uint8_t* src = screen.pixels.data();
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = colours_[*src++ & 15];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  followPointer();
+  showFrame();
+}
+
+void SdlDisplay::showFrame() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::followPointer() {
+  int want = pointerShown_ ? int(*pointerShown_) : 1;
+  if (want == cursorState_) return;
+  SDL_ShowCursor(want ? SDL_ENABLE : SDL_DISABLE);
+  cursorState_ = want;
+}
+
+void SdlDisplay::poll(InputState& input, bool wait) {
+  followPointer();
+  bool changed = false;
+  SDL_Event e;
+  // A button change the program has not read yet holds back later events, so that a
+  // quick click during long work still shows its press before its release.
+  if (input.mouseSeen) buttonUnseen_ = false;
+  while ((wait || !buttonUnseen_) && SDL_PollEvent(&e)) handle(e, input, changed);
+  while (wait && !changed) {
+    if (!SDL_WaitEvent(&e)) sdlFailed("SDL events");
+    handle(e, input, changed);
+    followPointer();
+  }
+}
+
+void SdlDisplay::handle(const SDL_Event& e, InputState& input, bool& changed) {
+  switch (e.type) {
+    case SDL_QUIT:
+      throw CloseRequested{};
+    case SDL_KEYDOWN:
+      keyDown(e.key.keysym, input, changed);
+      break;
+    case SDL_TEXTINPUT:
+      if (dropText_) {
+        dropText_ = false;
+        break;
+      }
+      for (char32_t c : decodeUtf8(e.text.text)) {
+        int byte = unicodeToCp437(c);
+        if (byte <= 0) continue;
+        input.keys.push_back(byte);
+        changed = true;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      mouseMoved(e.motion.x, e.motion.y, input.mouse.buttons, input, changed);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                      : 0;
+      if (bit == 0) break;
+      int buttons =
+          e.type == SDL_MOUSEBUTTONDOWN ? input.mouse.buttons | bit : input.mouse.buttons & ~bit;
+      mouseMoved(e.button.x, e.button.y, buttons, input, changed);
+      buttonUnseen_ = true;
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        showFrame();
+      break;
+    default:
+      break;
+  }
+}
+
+// Keys that give no text, and letters and digits with Ctrl or the left Alt key: their
+// code comes from the key press; text the same press may also produce is dropped.
+void SdlDisplay::keyDown(const SDL_Keysym& keysym, InputState& input, bool& changed) {
+  dropText_ = false;
+  std::string name = keyName(keysym.sym);
+  bool ctrl = keysym.mod & KMOD_CTRL, alt = keysym.mod & KMOD_LALT;
+  bool alnum = (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) ||
+               (keysym.sym >= SDLK_0 && keysym.sym <= SDLK_9);
+  if (name.empty() && alnum && (ctrl || alt)) name = std::string(1, char(keysym.sym));
+  if (name.empty()) return;
+  if (ctrl) {
+    name = "Ctrl+" + name;
+  } else if (alt) {
+    name = "Alt+" + name;
+  } else if (keysym.mod & KMOD_SHIFT) {
+    name = "Shift+" + name;
+  }
+  int code = scriptKeyCode(name);
+  if (code <= 0) return;
+  input.keys.push_back(code);
+  changed = true;
+  dropText_ = alnum;
+}
+
+void SdlDisplay::mouseMoved(int x, int y, int buttons, InputState& input, bool& changed) {
+  MouseState m;
+  m.x = std::clamp(x, 0, kScreenWidth - 1);
+  m.y = std::clamp(y, 0, kScreenHeight - 1);
+  m.buttons = buttons;
+  if (m.x == input.mouse.x && m.y == input.mouse.y && m.buttons == input.mouse.buttons) return;
+  input.mouse = m;
+  input.mouseSeen = false;
+  changed = true;
+}
+
+}  // namespace vemo
