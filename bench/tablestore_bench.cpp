@@ -114,6 +114,23 @@ void scanLandInStoredOrder(benchmark::State& state, const std::string& file) {
   state.SetItemsProcessed(rows);
 }
 
+void scanPlacesByPostalCode(benchmark::State& state, const std::string& file) {
+  if (!available(state, file)) return;
+  TableStore s;
+  open(s, file, "DORTE", Layout::Place, 1);
+  setIndex(s, 1, "PLZ");
+  PlaceRecord r;
+  int64_t rows = 0;
+  for (auto _ : state) {
+    for (moveFirst(s, 1); !eof(s, 1); moveNext(s, 1)) {
+      retrieve(s, 1, r);
+      benchmark::DoNotOptimize(r.F3);
+      ++rows;
+    }
+  }
+  state.SetItemsProcessed(rows);
+}
+
 // One command: every place's hit counter cleared, then the checkpoint of the return to
 // the map screen. Runs on a copy so the source file stays as it is.
 void clearAllHitCounters(benchmark::State& state, const std::string& file) {
@@ -145,6 +162,7 @@ BENCHMARK_CAPTURE(seekEqByPostalCode, real, kRealDatabase);
 BENCHMARK_CAPTURE(seekEqByPostalCode, generated, generatedDatabase());
 BENCHMARK_CAPTURE(scanLandInStoredOrder, real, kRealDatabase);
 BENCHMARK_CAPTURE(scanLandInStoredOrder, generated, generatedDatabase());
+BENCHMARK_CAPTURE(scanPlacesByPostalCode, real, kRealDatabase);
 BENCHMARK_CAPTURE(clearAllHitCounters, real, kRealDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(clearAllHitCounters, generated, generatedDatabase())
     ->Unit(benchmark::kMillisecond);

@@ -23,7 +23,21 @@ namespace vemo {
 
 namespace {
 
-enum class Op { First, Last, Next, Prev, SeekEq, SeekGe, Row, KeyOf, Insert, Update, Delete };
+enum class Op {
+  First,
+  Last,
+  Next,
+  Prev,
+  NextEqual,
+  PrevEqual,
+  SeekEq,
+  SeekGe,
+  Row,
+  KeyOf,
+  Insert,
+  Update,
+  Delete
+};
 
 struct Connection {
   std::string path;
@@ -98,26 +112,24 @@ std::string orderBy(const IndexDef* index, bool descending) {
   return s + "rowid" + dir + " LIMIT 1";
 }
 
-// The row after (or before) the current one in an index order: the next row with an
-// equal key (by rowid), else the first row with a greater key. Two exact index seeks in
-// one statement, so that a run of equal keys is never stepped through row by row.
-// Parameters ?1..?k are the current key, ?k+1 its rowid.
-std::string stepPastSql(const std::string& table, const IndexDef& index, bool forward) {
-  std::string cols = "rowid", equal, keys, params;
+// The row after (or before) the current one in an index order takes two exact index
+// seeks, so that a run of equal keys is never stepped through row by row: the next row
+// with an equal key by rowid (the *Equal statements), else the first row with a greater
+// key. Parameters ?1..?k are the current key, ?k+1 its rowid.
+std::string stepPastSql(const std::string& select, const IndexDef& index, bool forward,
+                        bool equalKey) {
+  std::string equal, keys, params;
   for (int k = 0; k < index.keyCount; ++k) {
     std::string n = std::to_string(k + 1);
-    cols += std::string(", ") + index.keyColumns[k];
     equal += std::string(index.keyColumns[k]) + " = ?" + n + " AND ";
     keys += std::string(k ? ", " : "") + index.keyColumns[k];
     params += (k ? ", ?" : "?") + n;
   }
-  std::string rowidParam = "?" + std::to_string(index.keyCount + 1);
   const char* cmp = forward ? " > " : " < ";
-  return "SELECT * FROM (SELECT " + cols + ", 0 AS part FROM " + table + " WHERE " + equal +
-         "rowid" + cmp + rowidParam + " ORDER BY rowid" + (forward ? "" : " DESC") +
-         " LIMIT 1) UNION ALL SELECT * FROM (SELECT " + cols + ", 1 AS part FROM " + table +
-         " WHERE (" + keys + ")" + cmp + "(" + params + ")" + orderBy(&index, !forward) +
-         ") ORDER BY part LIMIT 1";
+  if (equalKey)
+    return select + " WHERE " + equal + "rowid" + cmp + "?" + std::to_string(index.keyCount + 1) +
+           " ORDER BY rowid" + (forward ? "" : " DESC") + " LIMIT 1";
+  return select + " WHERE (" + keys + ")" + cmp + "(" + params + ")" + orderBy(&index, !forward);
 }
 
 // The record's columns, without the hidden key column.
@@ -142,9 +154,12 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
       return select + orderBy(index, true);
     case Op::Next:
     case Op::Prev:
-      return index ? stepPastSql(table, *index, op == Op::Next)
+      return index ? stepPastSql(select, *index, op == Op::Next, false)
                    : select + (op == Op::Next ? " WHERE rowid > ?" : " WHERE rowid < ?") +
                          orderBy(nullptr, op == Op::Prev);
+    case Op::NextEqual:
+    case Op::PrevEqual:
+      return stepPastSql(select, *index, op == Op::NextEqual, true);
     case Op::SeekEq:
       return select + " WHERE " + index->keyColumns[0] + " = ?" + orderBy(index, false);
     case Op::SeekGe:
@@ -298,7 +313,7 @@ void position(Cursor& cur, sqlite3_stmt* stmt, Position otherwise) {
     cur.pos = otherwise;
 }
 
-void bindKeyAfterCurrent(Cursor& cur, sqlite3_stmt* stmt) {
+void bindKeyAfterCurrent(Cursor& cur, sqlite3_stmt* stmt, bool withRowid) {
   int i = 1;
   for (size_t k = 0; k < cur.key.size(); ++k, ++i) {
     if (cur.keyTypes[k] == ColumnType::Text || cur.keyTypes[k] == ColumnType::FoldedKey)
@@ -307,14 +322,21 @@ void bindKeyAfterCurrent(Cursor& cur, sqlite3_stmt* stmt) {
     else
       sqlite3_bind_int64(stmt, i, cur.key[k].number);
   }
-  sqlite3_bind_int64(stmt, i, cur.rowid);
+  if (withRowid) sqlite3_bind_int64(stmt, i, cur.rowid);
 }
 
 void moveTo(Cursor& cur, Op op) {
   bool forward = op == Op::First || op == Op::Next;
   Position none = forward ? Position::Eof : Position::Bof;
+  bool stepping = op == Op::Next || op == Op::Prev;
+  if (stepping && cur.index) {
+    sqlite3_stmt* equal = statement(cur, forward ? Op::NextEqual : Op::PrevEqual);
+    bindKeyAfterCurrent(cur, equal, true);
+    position(cur, equal, Position::Deleted);
+    if (cur.pos == Position::OnRow) return;
+  }
   sqlite3_stmt* stmt = statement(cur, op);
-  if (op == Op::Next || op == Op::Prev) bindKeyAfterCurrent(cur, stmt);
+  if (stepping) bindKeyAfterCurrent(cur, stmt, !cur.index);
   position(cur, stmt, none);
   if ((op == Op::First || op == Op::Last) && cur.pos == none) cur.pos = Position::Empty;
 }
