@@ -16,16 +16,5 @@ namespace mkdata {
 [[gnu::weak]] void buildRoads(const Paths&, const std::string&) {
   std::fprintf(stderr, "mkdata: no builder for DRoad yet, table left empty\n");
 }
-[[gnu::weak]] void buildHelp(const Paths&, const std::string&) {
-  std::fprintf(stderr, "mkdata: no builder for HelpText yet, table left empty\n");
-}
-[[gnu::weak]] void buildMapFont(const Paths&, const std::string& file) {
-  std::fprintf(stderr, "mkdata: no font builder yet, writing an empty font\n");
-  if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-    static const unsigned char zeros[897] = {};
-    std::fwrite(zeros, 1, sizeof zeros, f);
-    std::fclose(f);
-  }
-}
 
 }  // namespace mkdata
