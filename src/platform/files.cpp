@@ -1,0 +1,316 @@
+// The DOS file layer on the host file system: name resolution without regard to case,
+// the file, drive and directory queries, directory search and opening with error numbers.
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/cp437.h"
+#include "shell/errors.h"
+
+namespace fs = std::filesystem;
+
+namespace vemo {
+
+namespace {
+
+// Upper case of a code page 437 byte: a-z and the umlauts.
+uint8_t foldCase(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return uint8_t(c - 'a' + 'A');
+  switch (c) {
+    case 0x84:
+      return 0x8E;  // ä
+    case 0x94:
+      return 0x99;  // ö
+    case 0x81:
+      return 0x9A;  // ü
+    case 0x82:
+      return 0x90;  // é
+    default:
+      return c;
+  }
+}
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (foldCase(uint8_t(a[i])) != foldCase(uint8_t(b[i]))) return false;
+  return true;
+}
+
+// A host name (UTF-8) as a DOS name.
+std::string dosNameOf(const fs::path& p) {
+  return utf8ToCp437(p.filename().string());
+}
+
+// Splits off "X:"; returns the drive number (C: when there is none) and the rest.
+int splitDrive(std::string_view& name) {
+  if (name.size() >= 2 && name[1] == ':') {
+    uint8_t letter = foldCase(uint8_t(name[0]));
+    name.remove_prefix(2);
+    return letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : 0;
+  }
+  return kDriveC;
+}
+
+// The existing entry of `dir` whose name equals `component` without regard to case, or
+// the component as given.
+std::string matchComponent(const fs::path& dir, const std::string& component) {
+  if (component == "." || component == "..") return component;
+  std::string host = cp437ToUtf8(component);
+  std::error_code ec;
+  if (fs::exists(dir / host, ec)) return host;
+  for (const auto& entry : fs::directory_iterator(dir.empty() ? "." : dir, ec)) {
+    if (sameNoCase(dosNameOf(entry.path()), component)) return entry.path().filename().string();
+  }
+  return host;
+}
+
+// A pattern part against a name part: "*" any run, "?" one character or none at the end.
+bool matchPart(std::string_view name, std::string_view pattern) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') {
+    for (size_t skip = 0; skip <= name.size(); ++skip)
+      if (matchPart(name.substr(skip), pattern.substr(1))) return true;
+    return false;
+  }
+  if (pattern[0] == '?') {
+    if (name.empty()) return matchPart(name, pattern.substr(1));
+    return matchPart(name.substr(1), pattern.substr(1));
+  }
+  return !name.empty() && foldCase(uint8_t(name[0])) == foldCase(uint8_t(pattern[0])) &&
+         matchPart(name.substr(1), pattern.substr(1));
+}
+
+void splitExtension(std::string_view name, std::string_view& base, std::string_view& ext) {
+  size_t dot = name.rfind('.');
+  // "." and ".." are names without an extension.
+  if (dot == std::string_view::npos || name == "." || name == "..") {
+    base = name;
+    ext = {};
+  } else {
+    base = name.substr(0, dot);
+    ext = name.substr(dot + 1);
+  }
+}
+
+const char* fopenMode(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::Read:
+      return "rb";
+    case OpenMode::Create:
+      return "w+b";
+    case OpenMode::Append:
+      return "ab";
+    case OpenMode::Random:
+      return "r+b";
+  }
+  return "rb";
+}
+
+}  // namespace
+
+int resolveName(std::string_view dosName, std::string& hostPath) {
+  if (dosName.empty()) return 64;
+  int drive = splitDrive(dosName);
+  if (drive != kDriveC) return kErrNoSuchDrive;
+  if (dosName.empty()) {  // "C:" alone: the current directory
+    hostPath.assign(1, '.');
+    return 0;
+  }
+  fs::path path = dosName[0] == '\\' || dosName[0] == '/' ? fs::path("/") : fs::path();
+  size_t start = 0;
+  while (start <= dosName.size()) {
+    size_t end = dosName.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = dosName.size();
+    if (end > start) path /= matchComponent(path, std::string(dosName.substr(start, end - start)));
+    start = end + 1;
+  }
+  hostPath = path.string();
+  return hostPath.empty() ? 64 : 0;
+}
+
+int errorNumberOfErrno(int err, const std::string& hostPath) {
+  switch (err) {
+    case ENOENT: {
+      if (hostPath.empty()) return 53;
+      std::error_code ec;
+      fs::path parent = fs::path(hostPath).parent_path();
+      return parent.empty() || fs::is_directory(parent, ec) ? 53 : 76;
+    }
+    case ENOTDIR:
+      return 76;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return 70;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return 61;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return 64;
+    case EMFILE:
+    case ENFILE:
+      return 67;
+    case EBUSY:
+    case ETXTBSY:
+      return 55;
+    case EEXIST:
+      return 58;
+    case ENXIO:
+    case ENODEV:
+      return 68;
+    default:
+      return 57;
+  }
+}
+
+int fileTest(std::string_view dosName) {
+  std::string host;
+  if (int error = resolveName(dosName, host)) return -error;
+  std::error_code ec;
+  fs::file_status st = fs::status(host, ec);
+  if (ec) {
+    int err = ec.value();
+    return err == ENOENT || err == ENOTDIR ? 0 : -errorNumberOfErrno(err, host);
+  }
+  if (fs::is_directory(st)) return 2;
+  return fs::exists(st) ? 1 : 0;
+}
+
+int currentDrive() {
+  return kDriveC;
+}
+
+int driveError(int drive) {
+  return drive == kDriveC ? 0 : kErrNoSuchDrive;
+}
+
+std::string currentDirectory(int drive) {
+  if (drive != kDriveC) return "";
+  std::string dir = utf8ToCp437(fs::current_path().string());
+  std::replace(dir.begin(), dir.end(), '/', '\\');
+  return dir;
+}
+
+bool matchesDosPattern(std::string_view name, std::string_view pattern) {
+  std::string_view nameBase, nameExt, patternBase, patternExt;
+  splitExtension(name, nameBase, nameExt);
+  size_t dot = pattern.rfind('.');
+  patternBase = pattern.substr(0, std::min(dot, pattern.size()));
+  patternExt = dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1);
+  return matchPart(nameBase, patternBase) && matchPart(nameExt, patternExt);
+}
+
+void dirSearch(DirSearch& search, std::string_view dosPattern, int attribute) {
+  if (search.state == 0) {
+    search.found.clear();
+    search.next = 0;
+    std::string_view rest = dosPattern;
+    int drive = splitDrive(rest);
+    size_t cut = rest.find_last_of("\\/");
+    std::string_view dirPart = cut == std::string_view::npos ? "" : rest.substr(0, cut + 1);
+    std::string_view pattern = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
+    std::string host = ".";
+    if (drive != kDriveC || (!dirPart.empty() && resolveName(dirPart, host) != 0)) {
+      search.state = -1;
+      return;
+    }
+    std::error_code ec;
+    fs::path dir = fs::absolute(host, ec).lexically_normal();
+    bool wantDirs = attribute & kAttrDirectory, wantHidden = attribute & kAttrHidden;
+    auto consider = [&](const std::string& name, uint8_t attr) {
+      if ((attr & kAttrDirectory) && !wantDirs) return;
+      if ((attr & kAttrHidden) && !wantHidden) return;
+      if (matchesDosPattern(name, pattern)) search.found.push_back({attr, name});
+    };
+    if (dir != dir.root_path()) {  // below the root, DOS lists "." and ".." too
+      consider(".", kAttrDirectory);
+      consider("..", kAttrDirectory);
+    }
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+      std::error_code entryEc;
+      std::string name = dosNameOf(entry.path());
+      bool isDir = entry.is_directory(entryEc);
+      if (!isDir && !entry.is_regular_file(entryEc)) continue;
+      uint8_t attr = isDir ? kAttrDirectory : kAttrArchive;
+      if (!name.empty() && name[0] == '.') attr |= kAttrHidden;
+      consider(name, attr);
+    }
+    if (ec) {
+      search.state = -1;
+      return;
+    }
+    std::stable_sort(search.found.begin(), search.found.end(),
+                     [](const DirEntry& a, const DirEntry& b) {
+                       if ((a.name == "." || a.name == "..") != (b.name == "." || b.name == ".."))
+                         return a.name == "." || a.name == "..";
+                       return a.name < b.name;
+                     });
+  }
+  if (search.next >= search.found.size()) {
+    search.state = -1;
+    return;
+  }
+  const DirEntry& e = search.found[search.next++];
+  search.attribute = e.attribute;
+  search.name = e.name;
+  search.state = int(search.next);
+}
+
+int tryOpenFile(std::string_view dosName, OpenMode mode, DosFile& file) {
+  std::string host;
+  if (int error = resolveName(dosName, host)) return error;
+  std::error_code ec;
+  if (fs::is_directory(host, ec)) return 70;
+  std::FILE* f = std::fopen(host.c_str(), fopenMode(mode));
+  if (!f && mode == OpenMode::Random && errno == ENOENT) f = std::fopen(host.c_str(), "w+b");
+  if (!f) return errorNumberOfErrno(errno, host);
+  file.handle = f;
+  file.hostPath = host;
+  return 0;
+}
+
+DosFile openFile(std::string_view dosName, OpenMode mode) {
+  DosFile file;
+  if (int error = tryOpenFile(dosName, mode, file)) raiseError(error);
+  return file;
+}
+
+void closeFile(DosFile& file) {
+  if (!file.handle) return;
+  int failed = std::fclose(file.handle);
+  int err = errno;
+  file.handle = nullptr;
+  if (failed) raiseError(errorNumberOfErrno(err));
+}
+
+size_t readRecord(DosFile& file, int recordNo, int length, uint8_t* out) {
+  if (!file.handle) raiseError(52);
+  if (recordNo < 1 || length < 1) raiseError(5);
+  std::fill(out, out + length, uint8_t(0));
+  if (std::fseek(file.handle, long(recordNo - 1) * length, SEEK_SET) != 0)
+    raiseError(errorNumberOfErrno(errno));
+  size_t got = std::fread(out, 1, size_t(length), file.handle);
+  if (std::ferror(file.handle)) raiseError(57);
+  return got;
+}
+
+void writeRecord(DosFile& file, int recordNo, int length, const uint8_t* data) {
+  if (!file.handle) raiseError(52);
+  if (recordNo < 1 || length < 1) raiseError(5);
+  if (std::fseek(file.handle, long(recordNo - 1) * length, SEEK_SET) != 0)
+    raiseError(errorNumberOfErrno(errno));
+  if (std::fwrite(data, 1, size_t(length), file.handle) != size_t(length) ||
+      std::fflush(file.handle) != 0)
+    raiseError(errorNumberOfErrno(errno));
+}
+
+}  // namespace vemo

@@ -1,0 +1,163 @@
+// The DOS file layer: names without regard to case, drives, queries, directory search
+// and the error numbers of failed opens.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell/errors.h"
+
+namespace fs = std::filesystem;
+
+namespace vemo {
+namespace {
+
+// A temporary directory made the working directory for the test:
+//   karte.kte  Liste.DBF  notes  Karten/ (Sub.kte)  .hidden
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    root_ = fs::temp_directory_path() / ("vemo_files_" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "Karten");
+    for (const char* f : {"karte.kte", "Liste.DBF", "notes", "Karten/Sub.kte", ".hidden"})
+      std::ofstream(root_ / f) << "x";
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(root_);
+  }
+  std::vector<std::pair<int, std::string>> search(const std::string& pattern, int attribute) {
+    std::vector<std::pair<int, std::string>> out;
+    DirSearch s;
+    for (dirSearch(s, pattern, attribute); s.state > 0; dirSearch(s, pattern, attribute))
+      out.push_back({s.attribute, s.name});
+    return out;
+  }
+  fs::path old_, root_;
+};
+
+TEST_F(DosFilesTest, NamesResolveWithoutCaseAndBackslashes) {
+  std::string host;
+  ASSERT_EQ(resolveName("KARTE.KTE", host), 0);
+  EXPECT_EQ(host, "karte.kte");
+  ASSERT_EQ(resolveName("c:karten\\SUB.KTE", host), 0);
+  EXPECT_EQ(host, "Karten/Sub.kte");
+  ASSERT_EQ(resolveName("KARTEN\\NEU.KTE", host), 0);
+  EXPECT_EQ(host, "Karten/NEU.KTE");  // a new file keeps the name as given
+  ASSERT_EQ(resolveName("C:" + (root_ / "KARTEN").string(), host), 0);
+  EXPECT_EQ(host, (root_ / "Karten").string());
+  EXPECT_EQ(resolveName("D:\\DATEN\\LISTE.DBF", host), kErrNoSuchDrive);
+  EXPECT_EQ(resolveName("", host), 64);
+}
+
+TEST_F(DosFilesTest, FileTestDrivesAndCurrentDirectory) {
+  EXPECT_EQ(fileTest("LISTE.dbf"), 1);
+  EXPECT_EQ(fileTest("karten"), 2);
+  EXPECT_EQ(fileTest("C:"), 2);
+  EXPECT_EQ(fileTest("fehlt.txt"), 0);
+  EXPECT_EQ(fileTest("fehlt\\x.txt"), 0);
+  EXPECT_EQ(fileTest("A:\\X"), -kErrNoSuchDrive);
+  EXPECT_EQ(currentDrive(), 3);
+  EXPECT_EQ(driveError(3), 0);
+  EXPECT_EQ(driveError(1), kErrNoSuchDrive);
+  EXPECT_EQ(driveError(4), kErrNoSuchDrive);
+  std::string expected = root_.string();
+  std::replace(expected.begin(), expected.end(), '/', '\\');
+  EXPECT_EQ(currentDirectory(3), expected);
+  EXPECT_EQ(currentDirectory(4), "");
+}
+
+TEST(DosPattern, EightThreeMatching) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  };
+  const Case cases[] = {
+      {"karte.kte", "*.KTE", true},
+      {"karte.kte", "*.*", true},
+      {"notes", "*.*", true},
+      {"notes", "*", true},
+      {"karte.kte", "*", false},
+      {"karte.kte", "KARTE?.KTE", true},
+      {"karte1.kte", "KARTE?.KTE", true},
+      {"karte12.kte", "KARTE?.KTE", false},
+      {"liste.dbf", "*.db?", true},
+      {"liste.db", "*.db?", true},
+      {"liste.dbf", "*.kte", false},
+      {"a.b.kte", "*.kte", true},
+      {"..", "*.*", true},
+      {"..", "*.kte", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(matchesDosPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+}
+
+TEST_F(DosFilesTest, DirectorySearchFiltersByPatternAndAttribute) {
+  using Found = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(search("*.*", 0x00),
+            (Found{{0x20, "Liste.DBF"}, {0x20, "karte.kte"}, {0x20, "notes"}}));
+  EXPECT_EQ(search("C:*.*", 0x10), (Found{{0x10, "."},
+                                          {0x10, ".."},
+                                          {0x10, "Karten"},
+                                          {0x20, "Liste.DBF"},
+                                          {0x20, "karte.kte"},
+                                          {0x20, "notes"}}));
+  EXPECT_EQ(search("*.dbf", 0x10), (Found{{0x20, "Liste.DBF"}}));
+  EXPECT_EQ(search("KARTEN\\*.KTE", 0x10), (Found{{0x20, "Sub.kte"}}));
+  EXPECT_EQ(search("*.xyz", 0x10), Found{});
+  EXPECT_EQ(search("B:\\*.*", 0x10), Found{});
+  EXPECT_EQ(search("*.*", 0x02).size(), 4u);                              // the hidden file too
+  EXPECT_EQ(search("\\*.*", 0x10).front().second.front() == '.', false);  // root: no ".."
+}
+
+TEST_F(DosFilesTest, OpeningMapsFailuresToErrorNumbers) {
+  DosFile f;
+  EXPECT_EQ(tryOpenFile("fehlt.txt", OpenMode::Read, f), 53);
+  EXPECT_EQ(tryOpenFile("fehlt\\x.txt", OpenMode::Read, f), 76);
+  EXPECT_EQ(tryOpenFile("fehlt\\x.txt", OpenMode::Create, f), 76);
+  EXPECT_EQ(tryOpenFile("KARTEN", OpenMode::Read, f), 70);
+  EXPECT_EQ(tryOpenFile("E:\\X", OpenMode::Read, f), kErrNoSuchDrive);
+  if (geteuid() != 0) {
+    fs::permissions("notes", fs::perms::none);
+    EXPECT_EQ(tryOpenFile("NOTES", OpenMode::Read, f), 70);
+  }
+  try {
+    openFile("fehlt.txt", OpenMode::Read);
+    FAIL() << "no error raised";
+  } catch (const CriticalError& e) {
+    EXPECT_EQ(e.code, 53);
+  }
+  EXPECT_EQ(errorNumberOfErrno(ENOSPC), 61);
+  EXPECT_EQ(errorNumberOfErrno(EMFILE), 67);
+  EXPECT_EQ(errorNumberOfErrno(ENAMETOOLONG), 64);
+  EXPECT_EQ(errorNumberOfErrno(EIO), 57);
+}
+
+TEST_F(DosFilesTest, RandomRecordsAreCreatedReadAndWrittenInPlace) {
+  DosFile f = openFile("NEU.PDT", OpenMode::Random);
+  const uint8_t second[4] = {1, 2, 3, 4};
+  writeRecord(f, 2, 4, second);
+  uint8_t buf[4];
+  EXPECT_EQ(readRecord(f, 1, 4, buf), 4u);  // the gap before record 2 reads as zeros
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(readRecord(f, 2, 4, buf), 4u);
+  EXPECT_EQ(buf[3], 4);
+  EXPECT_EQ(readRecord(f, 3, 4, buf), 0u);
+  closeFile(f);
+  EXPECT_TRUE(fs::exists("NEU.PDT"));
+  EXPECT_EQ(fs::file_size("NEU.PDT"), 8u);
+  DosFile again = openFile("neu.pdt", OpenMode::Random);  // keeps what is there
+  EXPECT_EQ(readRecord(again, 2, 4, buf), 4u);
+  EXPECT_EQ(buf[1], 2);
+  closeFile(again);
+}
+
+}  // namespace
+}  // namespace vemo
