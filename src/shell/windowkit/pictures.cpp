@@ -120,17 +120,19 @@ int centred(int w, std::string_view word) {
 }
 
 void drawKey(Screen& s, int x, int y, int w, int h, bool pressed) {
-  fillBox(s, {x, y, x + w - 1, y + h - 1}, 7);
-  uint8_t light = pressed ? 8 : 15, dark = pressed ? 15 : 8;
+  // pressed keys are sunk and lit: white face, dark edge top-left
+  fillBox(s, {x, y, x + w - 1, y + h - 1}, pressed ? 15 : 7);
+  uint8_t light = pressed ? 0 : 15, dark = pressed ? 7 : 8;
   drawLine(s, x, y, x + w - 1, y, light);
   drawLine(s, x, y, x, y + h - 1, light);
-  drawLine(s, x, y + h - 1, x + w - 1, y + h - 1, 0);
-  drawLine(s, x + w - 1, y, x + w - 1, y + h - 1, 0);
-  drawLine(s, x + 1, y + h - 2, x + w - 2, y + h - 2, dark);
-  drawLine(s, x + w - 2, y + 1, x + w - 2, y + h - 2, dark);
+  drawLine(s, x, y + h - 1, x + w - 1, y + h - 1, pressed ? 7 : 0);
+  drawLine(s, x + w - 1, y, x + w - 1, y + h - 1, pressed ? 7 : 0);
   if (pressed) {
     drawLine(s, x + 1, y + 1, x + w - 2, y + 1, 8);
     drawLine(s, x + 1, y + 1, x + 1, y + h - 2, 8);
+  } else {
+    drawLine(s, x + 1, y + h - 2, x + w - 2, y + h - 2, dark);
+    drawLine(s, x + w - 2, y + 1, x + w - 2, y + h - 2, dark);
   }
 }
 
@@ -174,7 +176,7 @@ void drawTiny(Screen& s, int x, int y, int picture, int o) {
       break;
     case 15:
       well(true);
-      drawSymbol(s, x + 10, y + 5, {".k.", "kkk", ".k."});
+      drawSymbol(s, x + 9, y + 4, {".kkk.", "kkkkk", "kkkkk", "kkkkk", ".kkk."});
       break;
     case 16:
       drawSymbol(s, x + 8, y + 4, {"...k...", "..kkk..", ".kkkkk.", "kkkkkkk"});
