@@ -212,7 +212,7 @@ void drawField(WindowKit& kit, int id, bool pressed) {
       Rect r = pictureRect(*w, *f);
       drawPictureAt(kit.platform->screen, r.left, r.top, pictureOf(*f, pressed));
       int gap = f->kind == FieldKind::CheckBox ? 4 : 3;
-      uint8_t attr = focused && f->highlight ? f->highlight : f->label.colour;
+      uint8_t attr = focused && f->highlight ? f->highlight : f->colour;
       printClipped(kit, *w, f->column + gap, f->row, resolveColour(*w, attr), f->text);
       drawFocusMark(kit, id, focused);
       break;
@@ -291,7 +291,7 @@ void addOption(WindowKit& kit, int id, int column, int row, uint8_t colour,
   if (!f) return;
   f->colour = colour;
   f->text = label;
-  f->label.colour = labelColour;
+  f->highlight = labelColour;
   f->group = group;
   f->state = state ? 1 : 0;
   f->pictures = {14, 15, 7};
@@ -304,7 +304,7 @@ void addCheckBox(WindowKit& kit, int id, int column, int row, uint8_t colour,
   if (!f) return;
   f->colour = colour;
   f->text = label;
-  f->label.colour = labelColour;
+  f->highlight = labelColour;
   f->state = state ? 1 : 0;
   f->pictures = {6, 5, 7};
   finishField(kit, id);

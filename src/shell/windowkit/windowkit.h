@@ -72,6 +72,20 @@
 //   a check box); a button of group > 0 takes state 1 and the others of its group 0; a
 //   check box toggles; an option field takes state 1 and clears its group.
 //
+// A dialog, for example:
+//   int h = 0;
+//   openWindow(kit, 19, 13, 57, 22, 49, 0x70, "Ort suchen und anzeigen", h, &saveBuffer);
+//   beginForm(kit, h, 4, 1);
+//   addInputField(kit, 1, 2, 2, "Ort / PLZ :", 0x71, 0x71, "", std::string(20, ' '));
+//   addButton(kit, 2, 2, 6, 0, 0, 8, 8, 9);    addLabel(kit, 2, 7, 0, 0x77, 0x7F, ".");
+//   addButton(kit, 3, 12, 6, 0, 0, 10, 10, 11); addLabel(kit, 3, 7, 0, 0x77, 0x7F, ".");
+//   addButton(kit, 4, 25, 5, 0, 0, 29, 29, 30); addLabel(kit, 4, 7, 0, 0x77, 0x7F, ".");
+//   FormEvent e;
+//   do e = waitEvent(kit);
+//   while (!(e.activated && e.field >= 1) && e.key != key::Esc);
+//   std::string typed = fieldText(kit, 1);
+//   closeWindow(kit, h);
+//
 // The kit never raises errors for caller mistakes it can survive: an unknown handle or
 // field id is ignored. Running out of handles raises error 5 through raiseError.
 #pragma once
@@ -251,11 +265,13 @@ void addButton(WindowKit& kit, int id, int column, int row, int group, int state
 // has the focus. "." shows nothing.
 void addLabel(WindowKit& kit, int id, int dx, int dy, uint8_t colour, uint8_t highlight,
               const std::string& text);
-// Option field: a radio picture (14/15) and its text at 3 columns right; one per group
-// is on. State 1 = chosen.
+// Option field: a radio picture (14/15) and its text 3 columns right, the text in
+// `colour`, in `labelColour` while focused (0: no change). One option of a group is on;
+// state 1 = chosen.
 void addOption(WindowKit& kit, int id, int column, int row, uint8_t colour,
                const std::string& label, uint8_t labelColour, int group, int state);
-// Check box: pictures 6/5 and its text 4 columns right. State 1 = ticked.
+// Check box: pictures 6/5 and its text 4 columns right, coloured as an option field's.
+// State 1 = ticked.
 void addCheckBox(WindowKit& kit, int id, int column, int row, uint8_t colour,
                  const std::string& label, uint8_t labelColour, int state);
 // Text button: the caption in `colour`, in `highlight` while focused, with a 3-D edge.
@@ -307,8 +323,11 @@ void saveForm(WindowKit& kit, FormBuffer& buffer);
 void restoreForm(WindowKit& kit, FormBuffer& buffer);
 
 // --- message box (messagebox.cpp) --------------------------------------------------------
-// A pop-up centred on the screen with the text and one text button; waits for the button
-// (click, Enter, Space) or Esc, closes and returns 1. The current form is kept across it.
+// A pop-up centred on the screen with the text and one text button in buttonColour
+// (0: the box's colour), buttonHighlight while focused; waits for the button (click,
+// Enter, Space) or Esc, closes and returns 1. The current form is kept across it.
+// The help viewer's call: messageBox(kit, " OK ", 49, 71, " kein Hilfe-Text vorhanden ",
+// saveBuffer, 40, 228).
 int messageBox(WindowKit& kit, const std::string& buttonText, int frame, uint8_t colour,
                const std::string& text, SaveBuffer& save, uint8_t buttonColour = 0,
                uint8_t buttonHighlight = 0);
