@@ -65,7 +65,7 @@ Glyph fromPicture(const char* const rows[14]) {
   return g;
 }
 
-// Hand-drawn glyphs for code page 437 symbols the Terminus fonts lack.
+// Hand-drawn glyphs for code page 437 symbols the Terminus fonts lack or show otherwise.
 std::map<char32_t, Glyph> handDrawn() {
   std::map<char32_t, Glyph> m;
   const char* heart[14] = {"........", "........", "........", ".##.##..", "#######.",
@@ -96,6 +96,15 @@ std::map<char32_t, Glyph> handDrawn() {
   m[0x25BA] = fromPicture(right);
   m[0x25C4] = fromPicture(left);
   m[0x25AC] = fromPicture(bar);
+  // the fonts show the triangles as arrows
+  const char* up[14] = {"........", "........", "........", "...#....", "..###...",
+                        "..###...", ".#####..", ".#####..", "#######.", "#######.",
+                        "........", "........", "........", "........"};
+  const char* down[14] = {"........", "........", "........", "#######.", "#######.",
+                          ".#####..", ".#####..", "..###...", "..###...", "...#....",
+                          "........", "........", "........", "........"};
+  m[0x25B2] = fromPicture(up);
+  m[0x25BC] = fromPicture(down);
   Glyph inverseBullet, inverseCircle = fromPicture(circle);
   for (int r = 0; r < 14; ++r) {
     inverseBullet[r] = (r >= 5 && r <= 8) ? 0xE7 : 0xFF;  // a blank dot in a full cell
@@ -196,11 +205,11 @@ int main(int argc, char** argv) {
     auto found = glyphs.find(u);
     if (code >= 179 && code <= 218) {
       font[code] = boxGlyph(kBoxArms[code - 179]);
-    } else if (found != glyphs.end()) {
-      font[code] = found->second;
     } else if (drawn.count(u)) {
       font[code] = drawn[u];
       missing += " " + std::to_string(code);
+    } else if (found != glyphs.end()) {
+      font[code] = found->second;
     } else {
       std::fprintf(stderr, "mkfont14: no glyph for code %d (U+%04X)\n", code, unsigned(u));
       return 1;
