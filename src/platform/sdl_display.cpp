@@ -133,7 +133,12 @@ void SdlDisplay::poll(InputState& input, bool wait) {
   // A button change the program has not read yet holds back later events, so that a
   // quick click during long work still shows its press before its release.
   if (input.mouseSeen) buttonUnseen_ = false;
-  while ((wait || !buttonUnseen_) && SDL_PollEvent(&e)) handle(e, input, changed);
+  // Peeking after one pump takes every queued event (SDL_PollEvent would stop early at
+  // the marker of an earlier pump).
+  SDL_PumpEvents();
+  while ((wait || !buttonUnseen_) &&
+         SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    handle(e, input, changed);
   while (wait && !changed) {
     if (!SDL_WaitEvent(&e)) sdlFailed("SDL events");
     handle(e, input, changed);
