@@ -189,13 +189,13 @@ TEST(WindowKit, PickListOfBlankEntriesHasLineOne) {
 TEST(WindowKit, MouseClickFocusesAndActivates) {
   // Interior of the dialog starts at pixel (88, 84); cells are 8 x 14.
   const std::string script =
-      "click 150 100\n"     // the OK picture at column 7, row 1 (56 x 26 from 144, 98)
-      "click 300 100\n"     // nothing there
-      "click 300 147\n"     // number field position 3 (label "N:" at 20, positions from 24)
-      "click 220 189\n"     // the input field's third cell (column 16, row 7)
-      "click 100 273\n"     // pick list line 2 (column 1, row 13)
-      "mouse 100 273 2\n"   // right button
-      "mouse 100 273 2\n";  // still held when the caller reads the mouse
+      "click 150 100\n"        // the OK picture at column 7, row 1 (56 x 26 from 144, 98)
+      "click 300 100\n"        // nothing there
+      "click 300 147\n"        // number field position 3 (label "N:" at 20, positions from 24)
+      "click 220 189\n"        // the input field's third cell (column 16, row 7)
+      "click 100 273\n"        // pick list line 2 (column 1, row 13)
+      "click 100 273 right\n"  // right button, released before the caller looks
+      "mouse 100 273\n";       // the script goes on while the caller reads the mouse
   Kit k(script);
   SaveBuffer save;
   k.openDialog(save);

@@ -337,13 +337,17 @@ bool handleClick(WindowKit& kit, int x, int y, FormEvent& event) {
 
 FormEvent waitEvent(WindowKit& kit) {
   Platform& p = *kit.platform;
+  kit.unreadPress = 0;
   for (;;) {
     presentNow(p);
     if (int key = pollKey(p)) return handleKey(kit, key);
     MouseState m = readMouse(p);
     int pressed = m.buttons & ~kit.lastMouseButtons;
     kit.lastMouseButtons = m.buttons;
-    if (pressed & 2) return {0, false, 0};
+    if (pressed & 2) {
+      kit.unreadPress = 2;
+      return {0, false, 0};
+    }
     FormEvent event;
     if ((pressed & 1) && handleClick(kit, m.x, m.y, event)) return event;
     waitInput(p);

@@ -8,6 +8,8 @@ namespace vemo {
 MouseState mouseStatus(WindowKit& kit) {
   MouseState m = readMouse(*kit.platform);
   kit.lastMouseButtons = m.buttons;
+  m.buttons |= kit.unreadPress;
+  kit.unreadPress = 0;
   return m;
 }
 

@@ -66,8 +66,8 @@
 //     clicked line; the arrows beside a pick list scroll it and report {id, false, 0}).
 //     A press in an input field only focuses it: {id, false, 0}. A press elsewhere is
 //     ignored.
-//   * Right mouse press anywhere: {0, false, 0}; the button is still down when waitEvent
-//     returns, so the caller can read it with mouseStatus.
+//   * Right mouse press anywhere: {0, false, 0}. The next mouseStatus reports the right
+//     button as down even when it was already released (a quick click).
 //   Activation effects: a button of group 0 toggles its state 0/1 (so pictures 6/5/7 make
 //   a check box); a button of group > 0 takes state 1 and the others of its group 0; a
 //   check box toggles; an option field takes state 1 and clears its group.
@@ -203,6 +203,7 @@ struct WindowKit {
   // 39 shadow beside, 43 shadow below.
   std::array<uint8_t, 64> chars{};
   int lastMouseButtons = 0;  // buttons at the last look, for detecting presses
+  int unreadPress = 0;       // a right press that ended waitEvent, until mouseStatus reads it
 };
 
 // --- set-up ---------------------------------------------------------------------------
