@@ -1,0 +1,217 @@
+// Raster primitives: the fast line, PCX pictures of the screen and the wildcard searches.
+#include "map/raster.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/draw.h"
+#include "shell/errors.h"
+
+namespace vemo {
+
+namespace {
+
+bool onScreen(const Screen& s, int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < s.rows;
+}
+
+int word(const uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
+
+void putWord(uint8_t* p, int v) {
+  p[0] = uint8_t(v & 0xFF);
+  p[1] = uint8_t((v >> 8) & 0xFF);
+}
+
+// Writes one byte of a colour plane at a linear plane address (80 bytes a row), as the
+// picture data lands in video memory; addresses past the screen are dropped.
+void putPlaneByte(Screen& s, long address, int plane, uint8_t b) {
+  if (plane > 3 || address < 0 || address >= long(kPlaneBytes) * kScreenHeight) return;
+  uint8_t* px = &s.pixels[(address / kPlaneBytes) * kScreenWidth + (address % kPlaneBytes) * 8];
+  const uint8_t bit = uint8_t(1 << plane);
+  for (int k = 0; k < 8; ++k) px[k] = (b & (0x80 >> k)) ? (px[k] | bit) : (px[k] & ~bit);
+}
+
+bool sameChar(char a, char b, bool foldCase) {
+  if (!foldCase) return a == b;
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  return up(a) == up(b);
+}
+
+bool matchesAt(std::string_view text, size_t at, std::string_view pattern, bool foldCase) {
+  for (size_t j = 0; j < pattern.size(); ++j)
+    if (pattern[j] != '?' && !sameChar(text[at + j], pattern[j], foldCase)) return false;
+  return true;
+}
+
+}  // namespace
+
+void fastLine(Screen& s, int x1, int y1, int x2, int y2, uint16_t colourWord) {
+  if (!onScreen(s, x1, y1) || !onScreen(s, x2, y2)) raiseError(5);
+  const auto op = RasterOp(uint8_t(colourWord >> 8) & 0x18);
+  drawLine(s, x1, y1, x2, y2, uint8_t(colourWord & 0x0F), op);
+}
+
+int16_t openPcx(PcxState& pcx, const std::string& path, std::string& header) {
+  pcx.file.reset(std::fopen(path.c_str(), "rb"));
+  if (!pcx.file) return 0;
+  uint8_t h[kPcxHeaderSize];
+  if (std::fread(h, 1, sizeof h, pcx.file.get()) != sizeof h || h[2] != 1) {
+    pcx.file.reset();
+    return 0;
+  }
+  pcx.bitsPerPixel = h[3];
+  pcx.xMin = word(h + 4);
+  pcx.yMin = word(h + 6);
+  pcx.xMax = word(h + 8);
+  pcx.yMax = word(h + 10);
+  pcx.hRes = word(h + 12);
+  pcx.vRes = word(h + 14);
+  pcx.planes = h[65];
+  pcx.bytesPerLine = word(h + 66);
+  if (header.size() < kPcxHeaderBufferSize) {
+    pcx.file.reset();
+    return 0;
+  }
+  std::memcpy(header.data(), h, 68);
+  if (pcx.bitsPerPixel == 8) {
+    std::FILE* f = pcx.file.get();
+    if (std::fseek(f, -768, SEEK_END) != 0 || std::fread(header.data() + 68, 1, 768, f) != 768) {
+      pcx.file.reset();
+      return 0;
+    }
+  }
+  if (std::fseek(pcx.file.get(), long(kPcxHeaderSize), SEEK_SET) != 0) {
+    pcx.file.reset();
+    return 0;
+  }
+  return -1;
+}
+
+void decodePcxToScreen(PcxState& pcx, Screen& s, int page) {
+  std::FILE* f = pcx.file.get();
+  ++s.changes;
+  if (!f || page != 0 || pcx.planes <= 0 || pcx.bytesPerLine <= 0) {
+    pcx.file.reset();
+    return;
+  }
+  uint8_t block[512];
+  size_t have = 0, pos = 0;
+  auto next = [&](uint8_t& b) {
+    if (pos == have) {
+      have = std::fread(block, 1, sizeof block, f);
+      pos = 0;
+      if (have == 0) return false;
+    }
+    b = block[pos++];
+    return true;
+  };
+  // A run may continue into the next plane line, so its count survives the line's end.
+  int runLeft = 0;
+  uint8_t runByte = 0;
+  const int lastRow = std::min(pcx.yMax, kScreenHeight - 1);
+  for (int row = 0; row <= lastRow; ++row) {
+    for (int plane = 0; plane < pcx.planes; ++plane) {
+      for (int i = 0; i < pcx.bytesPerLine; ++i) {
+        if (runLeft == 0) {
+          uint8_t b;
+          if (!next(b)) {
+            pcx.file.reset();
+            return;
+          }
+          if (b > 0xC0) {
+            runLeft = b - 0xC0;
+            if (!next(runByte)) {
+              pcx.file.reset();
+              return;
+            }
+          } else {
+            runLeft = 1;
+            runByte = b;
+          }
+        }
+        putPlaneByte(s, long(row) * kPlaneBytes + i, plane, runByte);
+        --runLeft;
+      }
+    }
+  }
+  pcx.file.reset();
+}
+
+void encodePcxLine(const uint8_t* line, int length, std::string& out) {
+  for (int i = 0; i < length;) {
+    const uint8_t b = line[i];
+    int n = 1;
+    while (i + n < length && n < 63 && line[i + n] == b) ++n;
+    if (n > 1 || b >= 0xC0) out.push_back(char(0xC0 + n));
+    out.push_back(char(b));
+    i += n;
+  }
+}
+
+int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path) {
+  const int yMax = s.rows == 350 ? 349 : 479;
+  const int xMax = 639;
+  uint8_t h[kPcxHeaderSize] = {};
+  h[0] = 0x0A;
+  h[1] = 5;
+  h[2] = 1;
+  h[3] = 1;
+  putWord(h + 4, pcx.xMin);
+  putWord(h + 6, pcx.yMin);
+  putWord(h + 8, xMax);
+  putWord(h + 10, yMax);
+  putWord(h + 12, xMax + 1);
+  putWord(h + 14, yMax + 1);
+  for (int c = 0; c < 16; ++c) {
+    h[16 + 3 * c] = kPalette[c].r;
+    h[17 + 3 * c] = kPalette[c].g;
+    h[18 + 3 * c] = kPalette[c].b;
+  }
+  h[65] = 4;
+  putWord(h + 66, (xMax + 1) / 8);
+
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return -1;
+  bool ok = std::fwrite(h, 1, sizeof h, f) == sizeof h;
+  std::string out;
+  out.reserve(1024);
+  uint8_t line[kPlaneBytes];
+  for (int row = pcx.yMin; ok && row <= yMax; ++row) {
+    for (int plane = 0; plane < 4; ++plane) {
+      readPlaneRow(s, row, plane, line);
+      encodePcxLine(line, kPlaneBytes, out);
+    }
+    if (out.size() >= 512) {
+      ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+      out.clear();
+    }
+  }
+  if (ok && !out.empty()) ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  if (std::fclose(f) != 0) ok = false;
+  return ok ? 0 : -1;
+}
+
+int countMatches(std::string_view text, std::string_view pattern) {
+  if (pattern.empty()) return 0;
+  int n = 0;
+  for (size_t i = 0; i + pattern.size() <= text.size();) {
+    if (matchesAt(text, i, pattern, false)) {
+      ++n;
+      i += pattern.size();
+    } else {
+      ++i;
+    }
+  }
+  return n;
+}
+
+int findMatch(int start, std::string_view text, std::string_view pattern) {
+  if (start < 1 || size_t(start) > text.size() || pattern.empty()) return 0;
+  for (size_t i = size_t(start) - 1; i + pattern.size() <= text.size(); ++i)
+    if (matchesAt(text, i, pattern, true)) return int(i) + 1;
+  return 0;
+}
+
+}  // namespace vemo

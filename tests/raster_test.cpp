@@ -1,0 +1,259 @@
+// Raster primitives: the fast line, PCX pictures written and read back, and the wildcard
+// searches.
+#include "map/raster.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/draw.h"
+#include "shell/errors.h"
+
+namespace vemo {
+namespace {
+
+namespace fs = std::filesystem;
+
+Screen busyScreen(int rows = kScreenHeight) {
+  Screen s;
+  s.rows = rows;
+  uint32_t v = 99;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      v = v * 1664525u + 1013904223u;
+      // long plain stretches and noise, so that runs and single bytes both occur
+      s.pixels[y * kScreenWidth + x] =
+          (x / 37 + y / 11) % 3 ? uint8_t((x / 64 + y) & 15) : uint8_t((v >> 24) & 15);
+    }
+  return s;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+fs::path tempFile(const char* name) {
+  return fs::temp_directory_path() / name;
+}
+
+// A 128-byte header of a one-row picture with the given encoding and bits per pixel.
+std::string smallHeader(int encoding, int bitsPerPixel = 1, int yMax = 0) {
+  std::string h(128, '\0');
+  h[0] = 0x0A, h[1] = 5, h[2] = char(encoding), h[3] = char(bitsPerPixel);
+  h[8] = char(0x7F), h[9] = 2;  // x max 639
+  h[10] = char(yMax);
+  h[65] = 4, h[66] = 80;
+  return h;
+}
+
+TEST(FastLine, ColourWordSelectsOperationAndXorTwiceRestores) {
+  Screen s = busyScreen();
+  const auto before = s.pixels;
+  fastLine(s, 639, 479, 0, 0, kXorPointer);
+  fastLine(s, 639, 479, 0, 0, kXorPointer);
+  EXPECT_EQ(s.pixels, before);
+
+  Screen t;
+  fastLine(t, 5, 5, 5, 5, 0x0009);
+  fastLine(t, 5, 5, 5, 5, 0x1006);  // OR
+  EXPECT_EQ(getPixel(t, 5, 5), 0x0F);
+  fastLine(t, 5, 5, 5, 5, 0x0803);  // AND
+  EXPECT_EQ(getPixel(t, 5, 5), 0x03);
+}
+
+TEST(FastLine, OffScreenCoordinatesRaiseError5) {
+  Screen s;
+  for (auto [x, y] : {std::pair{-1, 0}, {640, 0}, {0, 480}, {0, -1}}) {
+    try {
+      fastLine(s, 10, 10, x, y, 0x000F);
+      ADD_FAILURE() << x << "," << y;
+    } catch (const CriticalError& e) {
+      EXPECT_EQ(e.code, 5);
+    }
+  }
+  s.rows = 350;
+  EXPECT_THROW(fastLine(s, 0, 350, 0, 0, 0x000F), CriticalError);
+}
+
+TEST(Pcx, WrittenPictureReadsBackExactlyWithTheListedHeader) {
+  for (int rows : {480, 350}) {
+    const fs::path p = tempFile("vemo_raster_roundtrip.pcx");
+    PcxState state;
+    Screen s = busyScreen(rows);
+    ASSERT_EQ(saveScreenPcx(state, s, p.string()), 0);
+    const std::string file = readAll(p);
+    ASSERT_GT(file.size(), 128u);
+    const auto* h = reinterpret_cast<const uint8_t*>(file.data());
+    EXPECT_EQ(h[0], 0x0A);
+    EXPECT_EQ(h[1], 5);
+    EXPECT_EQ(h[2], 1);
+    EXPECT_EQ(h[3], 1);
+    EXPECT_EQ(h[8] | h[9] << 8, 639);
+    EXPECT_EQ(h[10] | h[11] << 8, rows - 1);
+    EXPECT_EQ(h[12] | h[13] << 8, 640);
+    EXPECT_EQ(h[14] | h[15] << 8, rows);
+    EXPECT_EQ(h[16 + 3 * 6 + 1], 0x55);  // brown's green
+    EXPECT_EQ(h[65], 4);
+    EXPECT_EQ(h[66] | h[67] << 8, 80);
+
+    std::string header(836, ' ');
+    Screen back;
+    ASSERT_EQ(openPcx(state, p.string(), header), -1);
+    EXPECT_EQ(header.substr(0, 68), file.substr(0, 68));
+    EXPECT_EQ(header.substr(68), std::string(768, ' '));
+    decodePcxToScreen(state, back, 0);
+    EXPECT_FALSE(state.file);
+    if (rows == 480) {
+      EXPECT_EQ(back.pixels, s.pixels);
+    } else {
+      EXPECT_TRUE(
+          std::equal(s.pixels.begin(), s.pixels.begin() + 350 * kScreenWidth, back.pixels.begin()));
+      EXPECT_EQ(getPixel(back, 100, 350), 0);  // rows past y max stay untouched
+    }
+    fs::remove(p);
+  }
+}
+
+TEST(Pcx, RunsNeverCrossALineAndHighBytesAreEscaped) {
+  const struct {
+    std::vector<uint8_t> line;
+    std::vector<uint8_t> encoded;
+  } cases[] = {
+      {std::vector<uint8_t>(64, 0x11), {0xFF, 0x11, 0x11}},  // 63-run, then a single byte
+      {{0xC5}, {0xC1, 0xC5}},
+      {{0xC0, 0xBF}, {0xC1, 0xC0, 0xBF}},
+      {{0x00, 0x00, 0xFF}, {0xC2, 0x00, 0xC1, 0xFF}},
+      {std::vector<uint8_t>(126, 0xEE), {0xFF, 0xEE, 0xFF, 0xEE}},
+  };
+  for (auto& c : cases) {
+    std::string out;
+    encodePcxLine(c.line.data(), int(c.line.size()), out);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end()), c.encoded) << c.line.size();
+  }
+  // A whole screen of one colour: each plane line of 80 bytes is a 63-run and a 17-run.
+  const fs::path p = tempFile("vemo_raster_plain.pcx");
+  PcxState state;
+  Screen s;
+  clearScreen(s, 5);
+  ASSERT_EQ(saveScreenPcx(state, s, p.string()), 0);
+  const std::string file = readAll(p);
+  EXPECT_EQ(file.size(), 128u + 480 * 4 * 4);
+  EXPECT_EQ(file.substr(128, 8), std::string("\xFF\xFF\xD1\xFF\xFF\x00\xD1\x00", 8));
+  fs::remove(p);
+}
+
+TEST(Pcx, ReaderLetsRunsCrossPlaneLinesAndTakesC0AsData) {
+  const fs::path p = tempFile("vemo_raster_fixture.pcx");
+  // Plane 0: 63 + 18 bytes of 0xFF, the last one spilling into plane 1's first byte; then
+  // 0xC0 as plane 1's second byte, and zero runs to the end of plane 3.
+  std::string data = "\xFF\xFF\xD2\xFF";
+  data += '\xC0';
+  data += std::string("\xFF\x00\xFF\x00\xFF\x00\xF1\x00", 8);  // 3 x 63 + 49 zeros
+  writeAll(p, smallHeader(1) + data);
+  PcxState state;
+  std::string header(836, ' ');
+  ASSERT_EQ(openPcx(state, p.string(), header), -1);
+  Screen s;
+  fillBox(s, {0, 1, 639, 1}, 7);  // row 1 lies past y max = 0
+  decodePcxToScreen(state, s, 0);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(getPixel(s, x, 0), 3) << x;   // planes 0 and 1
+  for (int x = 8; x < 10; ++x) EXPECT_EQ(getPixel(s, x, 0), 3) << x;  // 0xC0 in plane 1
+  for (int x = 10; x < 16; ++x) EXPECT_EQ(getPixel(s, x, 0), 1) << x;
+  EXPECT_EQ(getPixel(s, 639, 0), 1);
+  EXPECT_EQ(getPixel(s, 0, 1), 7);
+  fs::remove(p);
+}
+
+TEST(Pcx, RefusesBadPicturesAndKeepsHeaderValuesForTheNextWrite) {
+  const fs::path p = tempFile("vemo_raster_bad.pcx");
+  PcxState state;
+  std::string header(836, ' ');
+  EXPECT_EQ(openPcx(state, (fs::temp_directory_path() / "vemo_no_such.pcx").string(), header), 0);
+  writeAll(p, smallHeader(0) + std::string(400, '\0'));
+  EXPECT_EQ(openPcx(state, p.string(), header), 0);  // encoding 0
+  EXPECT_FALSE(state.file);
+  writeAll(p, smallHeader(1).substr(0, 100));
+  EXPECT_EQ(openPcx(state, p.string(), header), 0);  // header cut short
+  std::string shortBuffer(835, ' ');
+  writeAll(p, smallHeader(1) + std::string(400, '\0'));
+  EXPECT_EQ(openPcx(state, p.string(), shortBuffer), 0);
+
+  // 8 bits per pixel: the last 768 bytes of the file follow the 68 header bytes.
+  std::string h = smallHeader(1, 8);
+  h[4] = 3, h[6] = 2;  // x min 3, y min 2
+  std::string palette(768, '\0');
+  for (int i = 0; i < 768; ++i) palette[i] = char(i * 7);
+  writeAll(p, h + std::string(50, '\x01') + '\x0C' + palette);
+  ASSERT_EQ(openPcx(state, p.string(), header), -1);
+  EXPECT_EQ(header.substr(68), palette);
+  EXPECT_EQ(state.bitsPerPixel, 8);
+  Screen s;
+  decodePcxToScreen(state, s, 0);  // the data ends early: no error, the part read stays
+  EXPECT_FALSE(state.file);
+
+  // The next picture written carries x min and y min of the one read.
+  Screen plain;
+  ASSERT_EQ(saveScreenPcx(state, plain, p.string()), 0);
+  const std::string written = readAll(p);
+  EXPECT_EQ(written[4], 3);
+  EXPECT_EQ(written[6], 2);
+  EXPECT_EQ(written[3], 1);
+  fs::remove(p);
+  EXPECT_EQ(saveScreenPcx(state, plain, "/nonexistent-dir/x.pcx"), -1);
+}
+
+TEST(Pcx, OtherProgramsReadTheWrittenPicture) {
+  if (std::system("command -v pcxtoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pcxtoppm";
+  const fs::path pcx = tempFile("vemo_raster_netpbm.pcx"), ppm = tempFile("vemo_raster.ppm");
+  PcxState state;
+  Screen s = busyScreen();
+  ASSERT_EQ(saveScreenPcx(state, s, pcx.string()), 0);
+  const std::string cmd = "pcxtoppm " + pcx.string() + " > " + ppm.string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string image = readAll(ppm);
+  const std::string head = "P6\n640 480\n255\n";
+  ASSERT_EQ(image.substr(0, head.size()), head);
+  ASSERT_EQ(image.size(), head.size() + 640 * 480 * 3);
+  for (size_t i = 0; i < s.pixels.size(); ++i) {
+    const Rgb c = kPalette[s.pixels[i]];
+    const auto* px = reinterpret_cast<const uint8_t*>(image.data() + head.size() + 3 * i);
+    ASSERT_TRUE(px[0] == c.r && px[1] == c.g && px[2] == c.b) << i;
+  }
+  fs::remove(pcx);
+  fs::remove(ppm);
+}
+
+TEST(Wildcards, CountMatchesAndFindMatch) {
+  const struct {
+    const char* text;
+    const char* pattern;
+    int count;
+  } counts[] = {{"aaaa", "aa", 2},  {"a;b;c", ";", 2}, {"abc", "?", 3},  {"ABab", "ab", 1},
+                {"abc", "abcd", 0}, {"abc", "", 0},    {"a?b", "??", 1}, {"", "x", 0}};
+  for (auto& c : counts) EXPECT_EQ(countMatches(c.text, c.pattern), c.count) << c.text;
+
+  const struct {
+    int start;
+    const char* text;
+    const char* pattern;
+    int position;
+  } finds[] = {{1, "Hallo Welt", "WELT", 7}, {1, "Hallo Welt", "l?o", 3}, {4, "abcabc", "ABC", 4},
+               {5, "abcabc", "abc", 0},      {0, "abc", "a", 0},          {4, "abc", "c", 0},
+               {3, "abc", "c", 3},           {1, "\x84rger", "\x8E", 0},  {1, "abc", "", 0}};
+  for (auto& f : finds)
+    EXPECT_EQ(findMatch(f.start, f.text, f.pattern), f.position) << f.text << " " << f.pattern;
+}
+
+}  // namespace
+}  // namespace vemo
