@@ -52,6 +52,28 @@ void setPixel(Screen& s, int x, int y, uint8_t colour, RasterOp op) {
   ++s.changes;
 }
 
+namespace {
+
+// The Bresenham walk for a line whose ends both lie on the screen, so no pixel needs a
+// bounds test; the raster operation is fixed at compile time.
+template <RasterOp op>
+void walkLine(uint8_t* at, int major, int minor, int majorStep, int minorStep, uint8_t colour) {
+  int e = 2 * minor - major;
+  const int straight = 2 * minor, diagonal = 2 * minor - 2 * major;
+  for (int i = 0; i <= major; ++i) {
+    *at = combine(*at, colour, op);
+    if (e >= 0) {
+      at += minorStep;
+      e += diagonal;
+    } else {
+      e += straight;
+    }
+    at += majorStep;
+  }
+}
+
+}  // namespace
+
 void drawLine(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour, RasterOp op) {
   ++s.changes;
   if (y1 == y2) {
@@ -64,6 +86,21 @@ void drawLine(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour, RasterO
   int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
   bool xMajor = dx >= dy;
   int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  if (onScreen(x1, y1) && onScreen(x2, y2)) {
+    uint8_t* at = &s.pixels[y1 * kScreenWidth + x1];
+    const int xs = sx, ys = sy * kScreenWidth;
+    const int majorStep = xMajor ? xs : ys, minorStep = xMajor ? ys : xs;
+    switch (op) {
+      case RasterOp::Replace:
+        return walkLine<RasterOp::Replace>(at, major, minor, majorStep, minorStep, colour);
+      case RasterOp::And:
+        return walkLine<RasterOp::And>(at, major, minor, majorStep, minorStep, colour);
+      case RasterOp::Or:
+        return walkLine<RasterOp::Or>(at, major, minor, majorStep, minorStep, colour);
+      case RasterOp::Xor:
+        return walkLine<RasterOp::Xor>(at, major, minor, majorStep, minorStep, colour);
+    }
+  }
   int e = 2 * minor - major;
   int straight = 2 * minor, diagonal = 2 * minor - 2 * major;
   int x = x1, y = y1;
