@@ -1,0 +1,79 @@
+// Drawing of the base-map layers straight from their tables, and the map reset.
+#include "map/layers.h"
+
+#include <cctype>
+#include <string>
+
+#include "shell/boxes.h"
+#include "platform/viewport.h"
+
+namespace vemo {
+namespace {
+
+bool isLandLayer(std::string_view tableName) {
+  if (tableName.size() < 5) return false;
+  std::string tail(tableName.substr(tableName.size() - 5));
+  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return tail == "DLAND";
+}
+
+bool windowDegenerate(const MapView& v) { return v.west == v.east || v.north == v.south; }
+
+}  // namespace
+
+void drawLayer(ProgramState& st, std::string_view tableName, int lineColour) {
+  Screen& screen = st.platform.screen;
+  const ProgramSettings& s = st.settings;
+  if (isLandLayer(tableName)) {
+    if (windowDegenerate(st.view)) return;
+    recentre(st.view);
+    applyMapView(screen, st.view, s.colourLand);
+  }
+  applyMapView(screen, st.view);
+
+  const int handle = nextFreeHandle(st.tables);
+  open(st.tables, "C1.MDB", tableName, Layout::MapPoint, handle);
+  setIndex(st.tables, handle, "");
+  moveFirst(st.tables, handle);
+  const auto line = static_cast<uint8_t>(lineColour);
+  const auto sea = static_cast<uint8_t>(s.colourSea);
+  const auto borders = static_cast<uint8_t>(s.colourBorders);
+  float penX = 0, penY = 0;
+  MapPoint row;
+  while (!eof(st.tables, handle)) {
+    retrieve(st.tables, handle, row);
+    const float lon = fixedToSingle(row.LAENGE);
+    const float lat = fixedToSingle(row.BREITE);
+    if (row.TYP[0] == '1') {
+      penX = lon;
+      penY = lat;
+    } else if (row.TYP[0] == '2') {
+      // Seed rows hold the longitude in BREITE and the latitude in LAENGE.
+      worldPaint(screen, lat, lon, sea, borders);
+    } else {
+      worldLine(screen, penX, penY, lon, lat, line);
+      penX = lon;
+      penY = lat;
+    }
+    moveNext(st.tables, handle);
+  }
+  close(st.tables, handle);
+}
+
+void resetMapView(ProgramState& st) {
+  MapView& v = st.view;
+  v.west = st.settings.homeWest;
+  v.east = st.settings.homeEast;
+  v.north = st.settings.homeNorth;
+  v.south = st.settings.homeSouth;
+  hideMouse(st.kit);
+  busyBox(st);
+  drawLayer(st, "DLand", st.settings.colourBorders);
+  busyBox(st);
+  setIndex(st.tables, kPlaceTable, "PLZ");
+  st.placeRecord = st.placeRecordSaved;
+  seekEq(st.tables, kPlaceTable, getText(st.placeRecord.F1));
+  showMouse(st.kit);
+}
+
+}  // namespace vemo

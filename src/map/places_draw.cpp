@@ -1,0 +1,139 @@
+// "Orte einzeichnen", the place panel, the places nearby and the place pointer.
+#include "map/places_draw.h"
+
+#include <cmath>
+
+#include "platform/cp437.h"
+#include "platform/viewport.h"
+#include "shell/errors.h"
+
+namespace vemo {
+namespace {
+
+// Field ids of the "Orte anzeigen" dialog.
+enum DialogField { kDiscs = 1, kDiscMin, kNames, kNameMin, kOk, kCancel, kHelp, kFieldCount = 7 };
+
+// A world edge in the tables' fixed-point form, rounded to the nearest 1/10000 degree.
+int64_t toFixed(float degrees) { return std::llround(static_cast<double>(degrees) * 10000.0); }
+
+// Runs the dialog; false when it was cancelled.
+bool askPlaceDrawOptions(ProgramState& st, PlaceDrawOptions& options) {
+  WindowKit& kit = st.kit;
+  int handle = 0;
+  openWindow(kit, 18, 6, 63, 18, 49, 0x71, "Orte anzeigen", handle, &st.saveBuffer);
+  beginForm(kit, handle, kFieldCount, 1);
+  addCheckBox(kit, kDiscs, 3, 2, 0x71, "Orte", 0x71, 1);
+  addNumberField(kit, kDiscMin, 22, 2, 10, 1, 0x71, cp("größe"));
+  addCheckBox(kit, kNames, 3, 4, 0x71, cp("Größe"), 0x71, 1);
+  addNumberField(kit, kNameMin, 22, 4, 10, 1, 0x71, cp("größe"));
+  addButton(kit, kOk, 4, 8, 0, 0, 8, 8, 9);
+  addButton(kit, kCancel, 18, 8, 0, 0, 10, 10, 11);
+  addButton(kit, kHelp, 32, 7, 0, 0, 29, 29, 30);
+  int chosen = 0;
+  while (chosen == 0) {
+    const FormEvent e = waitEvent(kit);
+    if (e.activated && (e.field == kOk || e.field == kCancel || e.field == kHelp)) {
+      chosen = e.field;
+    }
+  }
+  options.discs = fieldValue(kit, kDiscs) != 0;
+  options.discMinimum = fieldValue(kit, kDiscMin);
+  options.names = fieldValue(kit, kNames) != 0;
+  options.nameMinimum = fieldValue(kit, kNameMin);
+  closeWindow(kit, handle);
+  return chosen != kCancel;
+}
+
+void drawDisc(ProgramState& st, float lon, float lat, int sizeClass, uint8_t colour) {
+  if (st.settings.markerScale == 0) raiseError(11);  // the radius divides by it
+  const float radius = static_cast<float>(sizeClass) / st.settings.markerScale;
+  Screen& screen = st.platform.screen;
+  worldCircle(screen, lon, lat, radius, colour);
+  worldPaint(screen, lon, lat, colour, colour);
+}
+
+}  // namespace
+
+void drawPlaces(ProgramState& st) {
+  PlaceDrawOptions options;
+  if (!askPlaceDrawOptions(st, options)) return;
+  drawPlacesWith(st, options);
+}
+
+void drawPlacesWith(ProgramState& st, const PlaceDrawOptions& options) {
+  TableStore& tables = st.tables;
+  const MapView& v = st.view;
+  const std::string rememberedIndex = currentIndex(tables, kPlaceTable);
+  const int64_t north = toFixed(v.north);
+  setIndex(tables, kPlaceTable, "BREITE");
+  seekGe(tables, kPlaceTable, toFixed(v.south));
+  PlaceRecord row;
+  while (!eof(tables, kPlaceTable)) {
+    retrieve(tables, kPlaceTable, row);
+    if (row.F4 > north) break;
+    const float lon = fixedToSingle(row.F3);
+    const float lat = fixedToSingle(row.F4);
+    if (directionText(v, lon, lat).empty()) {
+      printText(st.kit, kPlaceInfoWindow, 2, 2, 0x75, getText(row.F2));
+      const auto colour = static_cast<uint8_t>(row.F5 == 0 ? st.settings.colourPlaces
+                                                           : st.settings.colourPlacesHighlighted);
+      if (row.F3 != 0) {
+        if (options.discs && row.F6 >= options.discMinimum) drawDisc(st, lon, lat, row.F6, colour);
+        if (options.names && row.F6 >= options.nameMinimum) {
+          const std::string name = trimmedText(row.F2);
+          float x = lon;
+          if (!name.empty()) drawText(st.platform.screen, st.font, name, lat, x);
+        }
+      }
+    }
+    moveNext(tables, kPlaceTable);
+  }
+  setIndex(tables, kPlaceTable, rememberedIndex);
+  printText(st.kit, kPlaceInfoWindow, 2, 2, 0x71, std::string(16, ' '));
+}
+
+void showCurrentPlace(ProgramState& st) {
+  const PlaceRecord& p = st.placeRecord;
+  printText(st.kit, kPlaceInfoWindow, 2, 0, 0x71, getText(p.F1));
+  printText(st.kit, kPlaceInfoWindow, 2, 1, 0x71, getText(p.F2));
+  std::string status;
+  if (p.F3 == 0) {
+    status = "nicht fixiert";
+  } else {
+    status = directionText(st.view, fixedToSingle(p.F3), fixedToSingle(p.F4));
+    if (status.empty()) status = std::string(20, ' ');
+  }
+  printText(st.kit, kPlaceInfoWindow, 2, 2, 0x71, status);
+}
+
+void listNeighbours(ProgramState& st) {
+  if (st.settings.showNeighbours == 0 || st.placeRecord.F4 == 0) return;
+  TableStore& tables = st.tables;
+  const PlaceRecord saved = st.placeRecord;
+  constexpr int64_t r = 3000;  // 0.3 degrees
+  const int64_t lat0 = saved.F4, lon0 = saved.F3;
+  clearWindow(st.kit, kNearbyWindow);
+  setIndex(tables, kPlaceTable, "BREITE");
+  seekGe(tables, kPlaceTable, lat0 - r);
+  PlaceRecord row;
+  while (!eof(tables, kPlaceTable)) {
+    retrieve(tables, kPlaceTable, row);
+    if (row.F4 > lat0 + r) break;
+    if (lon0 - r <= row.F3 && row.F3 <= lon0 + r) {
+      scrollWindow(st.kit, kNearbyWindow, 1, 0);
+      printText(st.kit, kNearbyWindow, 0, 19, 0x70, getText(row.F1));
+      printText(st.kit, kNearbyWindow, 6, 19, 0x70, getText(row.F2));
+    }
+    moveNext(tables, kPlaceTable);
+  }
+  setIndex(tables, kPlaceTable, "PLZ");
+  st.placeRecord = saved;
+  seekEq(tables, kPlaceTable, getText(saved.F1));
+}
+
+void drawPlacePointer(ProgramState& st, int x, int y) {
+  fastLine(st.platform.screen, x, y, 345, 35, 0x180C);
+  fastLine(st.platform.screen, 345, 35, 365, 35, 0x180C);
+}
+
+}  // namespace vemo

@@ -1,0 +1,38 @@
+// The busy box, the message box and replaceAll.
+#include "shell/boxes.h"
+
+#include "map/raster.h"
+
+namespace vemo {
+
+void busyBox(ProgramState& st) {
+  if (!st.busyShown) {
+    openWindow(st.kit, 50, 13, 74, 20, 54, 0xFD, "", st.busyHandle, &st.busySaveBuffer);
+    printMarked(st.kit, st.busyHandle, 1, 2, 0xFC, "    Computer aktiv   ");
+    printMarked(st.kit, st.busyHandle, 1, 3, 0xFC, "    - bitte WARTEN ! ");
+    st.busyShown = true;
+  } else {
+    closeWindow(st.kit, st.busyHandle);
+    st.busyHandle = 0;
+    st.busyShown = false;
+  }
+}
+
+void messageBox(ProgramState& st, const std::string& buttonText, int frame, int colour,
+                const std::string& text, int /*buttons*/, int buttonColour, int buttonHighlight,
+                int& result, SaveBuffer& save) {
+  result = messageBox(st.kit, buttonText, frame, static_cast<uint8_t>(colour), text, save,
+                      static_cast<uint8_t>(buttonColour), static_cast<uint8_t>(buttonHighlight));
+}
+
+void replaceAll(std::string& text, std::string_view pattern, std::string_view replacement) {
+  if (pattern.empty()) return;
+  int p = 1;
+  while ((p = findMatch(p, text, pattern)) != 0) {
+    const size_t at = static_cast<size_t>(p - 1);
+    text = text.substr(0, at) + std::string(replacement) + text.substr(at + pattern.size());
+    p += static_cast<int>(replacement.size());
+  }
+}
+
+}  // namespace vemo

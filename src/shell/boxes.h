@@ -1,0 +1,30 @@
+// The common boxes: the busy box shown while the map is redrawn, the one-button message
+// box, and the in-place replacement of every occurrence of a pattern in a text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/state.h"
+
+namespace vemo {
+
+// Shows the busy box when it is hidden and removes it when it is shown; callers call it
+// once before and once after a long drawing. It lives over busySaveBuffer.
+void busyBox(ProgramState& st);
+
+// The kit's one-button message box with the values the callers pass: the button text,
+// frame style, colour, the message, a count of buttons (always 1), the button's colour
+// and highlight colour; `result` receives the button pressed (1). The screen under the
+// box is kept in `save`.
+void messageBox(ProgramState& st, const std::string& buttonText, int frame, int colour,
+                const std::string& text, int buttons, int buttonColour, int buttonHighlight,
+                int& result, SaveBuffer& save);
+
+// Replaces every occurrence of `pattern` in `text` ("?" matches any character, letters
+// match regardless of case). The search resumes after each inserted replacement, so a
+// replacement containing the pattern is not replaced again. An empty pattern changes
+// nothing.
+void replaceAll(std::string& text, std::string_view pattern, std::string_view replacement);
+
+}  // namespace vemo
