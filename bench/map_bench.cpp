@@ -77,9 +77,15 @@ void drawLayerBench(benchmark::State& state, const char* table, bool land) {
   state.SetItemsProcessed(state.iterations() * rowCount(st, table));
 }
 
-void BM_RedrawLand(benchmark::State& state) { drawLayerBench(state, "DLand", true); }
-void BM_Rivers(benchmark::State& state) { drawLayerBench(state, "DRiver", false); }
-void BM_Roads(benchmark::State& state) { drawLayerBench(state, "DRoad", false); }
+void BM_RedrawLand(benchmark::State& state) {
+  drawLayerBench(state, "DLand", true);
+}
+void BM_Rivers(benchmark::State& state) {
+  drawLayerBench(state, "DRiver", false);
+}
+void BM_Roads(benchmark::State& state) {
+  drawLayerBench(state, "DRoad", false);
+}
 
 // The land layer's polylines from memory: the same clear and the same world line
 // routine, no table and no sea fills.

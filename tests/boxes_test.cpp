@@ -38,10 +38,10 @@ TEST(ReplaceAll, Cases) {
       {"\\s74rot\\s70 und \\s74rot\\s70", "\\s74", "", "rot\\s70 und rot\\s70"},
       {"banana", "a", "aa", "baanaanaa"},
       {"", "a", "b", ""},
-      {"Abc abc", "A?C", "x", "x x"},        // "?" any character, letters in any case
-      {"aaa", "aa", "", "a"},                // no overlapping matches
-      {"text", "", "x", "text"},             // an empty pattern changes nothing
-      {"end.", ".", "!", "end!"},            // a match at the very end
+      {"Abc abc", "A?C", "x", "x x"},  // "?" any character, letters in any case
+      {"aaa", "aa", "", "a"},          // no overlapping matches
+      {"text", "", "x", "text"},       // an empty pattern changes nothing
+      {"end.", ".", "!", "end!"},      // a match at the very end
   };
   for (const Case& c : cases) {
     std::string t = c.text;

@@ -104,7 +104,8 @@ class MapRig {
   // The characters and attributes of the whole text screen, for comparisons.
   std::string textCells() const {
     std::string s;
-    for (const TextCell& c : platform.text.cells) s += {static_cast<char>(c.ch), static_cast<char>(c.attr)};
+    for (const TextCell& c : platform.text.cells)
+      s += {static_cast<char>(c.ch), static_cast<char>(c.attr)};
     return s;
   }
   int count(uint8_t colour) const {
@@ -125,10 +126,10 @@ namespace vemo::testing {
 
 // `length` characters of the text screen from a window's interior cell (column, row);
 // (left, top) is the window's frame cell.
-inline std::string textAt(const Platform& p, int left, int top, int column, int row,
-                          int length) {
+inline std::string textAt(const Platform& p, int left, int top, int column, int row, int length) {
   std::string s;
-  for (int i = 0; i < length; ++i) s += static_cast<char>(p.text.at(left + 1 + column + i, top + 1 + row).ch);
+  for (int i = 0; i < length; ++i)
+    s += static_cast<char>(p.text.at(left + 1 + column + i, top + 1 + row).ch);
   return s;
 }
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "shell/boxes.h"
 #include "platform/viewport.h"
+#include "shell/boxes.h"
 
 namespace vemo {
 namespace {
@@ -17,7 +17,9 @@ bool isLandLayer(std::string_view tableName) {
   return tail == "DLAND";
 }
 
-bool windowDegenerate(const MapView& v) { return v.west == v.east || v.north == v.south; }
+bool windowDegenerate(const MapView& v) {
+  return v.west == v.east || v.north == v.south;
+}
 
 }  // namespace
 

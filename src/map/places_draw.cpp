@@ -14,7 +14,9 @@ namespace {
 enum DialogField { kDiscs = 1, kDiscMin, kNames, kNameMin, kOk, kCancel, kHelp, kFieldCount = 7 };
 
 // A world edge in the tables' fixed-point form, rounded to the nearest 1/10000 degree.
-int64_t toFixed(float degrees) { return std::llround(static_cast<double>(degrees) * 10000.0); }
+int64_t toFixed(float degrees) {
+  return std::llround(static_cast<double>(degrees) * 10000.0);
+}
 
 // Runs the dialog; false when it was cancelled.
 bool askPlaceDrawOptions(ProgramState& st, PlaceDrawOptions& options) {

@@ -15,12 +15,19 @@ constexpr int kKeyLow = 1;
 constexpr int kKeyHigh = 470;
 
 void printZoomHelp(WindowKit& kit, int handle) {
-  static const char* const kLines[] = {
-      "Mit der Maus auf",    "die linke obere",    "Ecke zeigen und",
-      "linke Maustaste",     "\\s1egedrueckt\\s17", "halten. ",
-      "",                    "Die Maus bewegen",   "bis der gewuenschte",
-      "Ausschnitt gezeigt",  "wird. Dann Taste",   "\\s1eloslassen.\\s17",
-      ""};
+  static const char* const kLines[] = {"Mit der Maus auf",
+                                       "die linke obere",
+                                       "Ecke zeigen und",
+                                       "linke Maustaste",
+                                       "\\s1egedrueckt\\s17",
+                                       "halten. ",
+                                       "",
+                                       "Die Maus bewegen",
+                                       "bis der gewuenschte",
+                                       "Ausschnitt gezeigt",
+                                       "wird. Dann Taste",
+                                       "\\s1eloslassen.\\s17",
+                                       ""};
   int row = 2;
   for (const char* line : kLines) printMarked(kit, handle, 1, row++, 0x17, line);
 }
@@ -30,7 +37,9 @@ void cornerMark(ProgramState& st, int x, int y) {
   fastLine(st.platform.screen, x, y + 1, x, y + 7, kOutlineWord);
 }
 
-int toggledStep(int step) { return step == 1 ? 5 : 1; }
+int toggledStep(int step) {
+  return step == 1 ? 5 : 1;
+}
 
 void waitForButtonsUp(ProgramState& st) {
   while (mouseStatus(st.kit).buttons != 0) waitInput(st.platform);
@@ -122,7 +131,8 @@ void selectWithKeys(ProgramState& st, ZoomSelection& sel) {
 void deriveCorner(ZoomSelection& sel, int x2, int bottom) {
   int width = x2 - sel.x1;
   const int room = bottom - sel.y1;
-  const int widest = std::max(0, static_cast<int>(std::floor(static_cast<float>(room) * kZoomAspect)));
+  const int widest =
+      std::max(0, static_cast<int>(std::floor(static_cast<float>(room) * kZoomAspect)));
   width = std::clamp(width, 0, widest);
   sel.x2 = sel.x1 + width;
   sel.y2 = sel.y1 + static_cast<int>(std::lround(static_cast<float>(width) / kZoomAspect));
