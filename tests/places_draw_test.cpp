@@ -22,8 +22,8 @@ void prepare(MapRig& rig, std::initializer_list<PlaceRecord> places) {
   s.colourPlacesHighlighted = kHighlighted;
   s.colourText = kText;
   // A font whose every glyph is a full 4 x 8 block.
-  for (size_t i = 1; i < rig.st->font.bytes.size(); ++i) rig.st->font.bytes[i] = 0xFF;
-  rig.st->font.colour = kText;
+  for (size_t i = 1; i < rig.st->font.glyphs.size(); ++i) rig.st->font.glyphs[i] = 0xFF;
+  rig.st->font.textColour = kText;
   fillBox(rig.platform.screen, {0, 0, 639, 479}, kBackground);
   applyMapView(rig.platform.screen, rig.st->view);
 }
