@@ -12,6 +12,7 @@ int main() {
   try {
     SdlDisplay display(&platform.pointerShown);
     platform.display = &display;
+    platform.holdReport = true;
     try {
       return runProgram(platform);
     } catch (const CloseRequested&) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "data/placeseek.h"
 #include "platform/viewport.h"
 #include "shell/boxes.h"
 
@@ -74,7 +75,7 @@ void resetMapView(ProgramState& st) {
   busyBox(st);
   setIndex(st.tables, kPlaceTable, "PLZ");
   st.placeRecord = st.placeRecordSaved;
-  seekEq(st.tables, kPlaceTable, getText(st.placeRecord.F1));
+  seekPlace(st.tables, kPlaceTable, st.placeRecord);
   showMouse(st.kit);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "data/placeseek.h"
 #include "platform/cp437.h"
 #include "platform/viewport.h"
 #include "shell/errors.h"
@@ -130,7 +131,7 @@ void listNeighbours(ProgramState& st) {
   }
   setIndex(tables, kPlaceTable, "PLZ");
   st.placeRecord = saved;
-  seekEq(tables, kPlaceTable, getText(saved.F1));
+  seekPlace(tables, kPlaceTable, saved);
 }
 
 void drawPlacePointer(ProgramState& st, int x, int y) {

@@ -63,7 +63,10 @@ MouseState readMouse(Platform& p) {
 
 void waitInput(Platform& p) {
   presentNow(p);
-  while (p.input.keys.empty() && p.input.mouseSeen) p.display->poll(p.input, true);
+  // Keys already queued do not end the wait: a loop that reads only the mouse waits for
+  // something new, and the keys stay queued for whoever reads keys next.
+  size_t queued = p.input.keys.size();
+  while (p.input.keys.size() <= queued && p.input.mouseSeen) p.display->poll(p.input, true);
 }
 
 }  // namespace vemo

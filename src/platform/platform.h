@@ -17,6 +17,8 @@ struct Platform {
   bool pointerShown = false;
   uint64_t presentedChanges = ~uint64_t{0};
   uint64_t lastPresentMs = 0;
+  // The critical-error report waits for a key before the program ends (in a window).
+  bool holdReport = false;
 };
 
 // Presents the screen if it changed and the last frame is older than about 1/60 s.
@@ -29,7 +31,7 @@ int pollKey(Platform& p);
 int waitKey(Platform& p);
 // Polls the backend once and returns the mouse (x limited to the horizontal limits).
 MouseState readMouse(Platform& p);
-// Waits until a key is queued or the mouse changed since the program last read it.
+// Waits until a new key is queued or the mouse changed since the program last read it.
 void waitInput(Platform& p);
 
 }  // namespace vemo

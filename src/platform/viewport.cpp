@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "shell/errors.h"
+
 namespace vemo {
 
 namespace {
@@ -66,6 +68,12 @@ bool clipSegment(double& x1, double& y1, double& x2, double& y2, double left, do
 
 void setViewport(Screen& s, Rect pixels, std::optional<uint8_t> clear,
                  std::optional<uint8_t> frame) {
+  // A viewport beyond the screen of the current mode is an illegal function call.
+  if (std::min(pixels.left, pixels.right) < 0 ||
+      std::max(pixels.left, pixels.right) >= kScreenWidth ||
+      std::min(pixels.top, pixels.bottom) < 0 || std::max(pixels.top, pixels.bottom) >= s.rows) {
+    raiseError(5);
+  }
   s.view.left = std::min(pixels.left, pixels.right);
   s.view.right = std::max(pixels.left, pixels.right);
   s.view.top = std::min(pixels.top, pixels.bottom);

@@ -1,0 +1,84 @@
+// The help viewer: loads a topic's lines from the help table into the line store and
+// shows them 13 at a time below an empty top row, scrolling with the cursor keys.
+#include "help/help.h"
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "shell/boxes.h"
+
+namespace vemo {
+
+namespace {
+
+constexpr int kPageLines = 13;
+constexpr const char* kEndMark = "XXXXX";
+
+std::string trimBlanks(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+// Loads the topic into textLines 1, 2, ...; returns the number of lines, 0 if none.
+int loadTopic(ProgramState& st, const std::string& topic) {
+  setIndex(st.tables, kHelpTable, "MThema");
+  seekGe(st.tables, kHelpTable, topic);
+  int n = 0;
+  while (!eof(st.tables, kHelpTable)) {
+    retrieve(st.tables, kHelpTable, st.helpRecord);
+    if (trimmedText(st.helpRecord.THEMA) != topic) break;
+    if (n + 1 >= static_cast<int>(st.textLines.size())) break;
+    st.textLines[++n] = trimmedText(st.helpRecord.HELPMSG);
+    moveNext(st.tables, kHelpTable);
+  }
+  st.textLines[0].clear();
+  return n;
+}
+
+bool isEndMark(const std::string& line) {
+  return line.compare(0, 5, kEndMark) == 0;
+}
+
+}  // namespace
+
+void showHelp(ProgramState& st, std::string_view topicName) {
+  std::string topic = trimBlanks(topicName);
+  if (topic.empty()) return;
+  int count = loadTopic(st, topic);
+  if (count == 0) {
+    int result = 0;
+    messageBox(st, " OK ", 49, 71, " kein Hilfe-Text vorhanden ", 1, 40, 228, result,
+               st.saveBuffer);
+    return;
+  }
+  WindowKit& kit = st.kit;
+  int handle = 0;
+  std::string title = "Hilfe " + std::string(11, ' ') + '\x18' + ' ' + '\x19' + "  Esc=Ende";
+  openWindow(kit, 10, 12, 65, 27, 49, 0x70, title, handle, &st.saveBuffer);
+
+  int last = 0;
+  for (int i = 1; i <= kPageLines && i <= count; ++i) {
+    if (isEndMark(st.textLines[i])) break;
+    printMarked(kit, handle, 1, i, 0x70, st.textLines[i]);
+    last = i;
+  }
+  for (;;) {
+    int k = waitKey(st.platform);
+    if (k == key::Esc || k == key::Enter) break;
+    if (k == key::Down) {
+      if (last + 1 > count || st.textLines[last + 1] == kEndMark) continue;
+      ++last;
+      scrollWindow(kit, handle, 1, 0);
+      printMarked(kit, handle, 1, kPageLines, 0x70, st.textLines[last]);
+    } else if (k == key::Up) {
+      if (last - kPageLines < 1) continue;
+      --last;
+      scrollWindow(kit, handle, 1, 1);
+      printMarked(kit, handle, 1, 0, 0x70, st.textLines[last - kPageLines]);
+    }
+  }
+  closeWindow(kit, handle);
+}
+
+}  // namespace vemo

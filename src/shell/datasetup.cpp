@@ -1,0 +1,82 @@
+// Start-up and end-of-run file work: reads and writes "C1.PDT", opens the place and help
+// tables, sets up the home map window and the viewport, reads the map font and loads
+// the standard map named in the settings.
+#include "shell/datasetup.h"
+
+#include "mapfiles/mapload.h"
+#include "platform/files.h"
+#include "shell/errors.h"
+
+namespace vemo {
+
+namespace {
+
+// A bare DOS file name as a path of this platform: an existing file of that name in any
+// letter case, else the name as given.
+std::string localName(const std::string& dosName) {
+  std::string path;
+  int error = resolveName(dosName, path);
+  if (error != 0) raiseError(error);
+  return path;
+}
+
+void startRun(ProgramState& st) {
+  st.settings = readSettingsFile(localName(kSettingsFile));
+
+  st.view.viewLeft = 2;
+  st.view.viewTop = 16;
+  st.view.viewRight = 358;
+  st.view.viewBottom = 478;
+
+  open(st.tables, localName(kPlaceDatabase), "DORTE", Layout::Place, kPlaceTable);
+
+  st.settings.homeWest = 5.7f;
+  st.settings.homeNorth = 55.3f;
+  st.settings.homeEast = 15.5f;
+  st.settings.homeSouth = 47.0f;
+  st.view.west = st.settings.homeWest;
+  st.view.north = st.settings.homeNorth;
+  st.view.east = st.settings.homeEast;
+  st.view.south = st.settings.homeSouth;
+  recentre(st.view);
+
+  applyMapView(st.platform.screen, st.view, 2);
+
+  loadFont(st.font, localName(kMapFontFile));
+  st.font.textColour = static_cast<uint8_t>(st.settings.colourText & 15);
+  st.font.secondColour = 15;
+
+  std::string standardMap = trimmedText(st.settings.lastMapFile);
+  setText(st.settings.lastMapFile, standardMap);
+  if (!standardMap.empty() && fileTest(standardMap) == 1) loadMap(st, 0);
+
+  open(st.tables, localName(kHelpDatabase), "HelpText", Layout::HelpLine, kHelpTable);
+}
+
+void storeCurrentPlace(ProgramState& st) {
+  // characters 20-25 of the delimiter text receive the postal code
+  for (int i = 0; i < 6; ++i) st.settings.delimiterText[19 + i] = st.placeRecord.F1[i];
+}
+
+}  // namespace
+
+void dataSetup(ProgramState& st, int mode) {
+  switch (mode) {
+    case 0:
+      startRun(st);
+      break;
+    case 2:
+      closeAll(st.tables);
+      storeCurrentPlace(st);
+      writeSettingsFile(localName(kSettingsFile), st.settings);
+      break;
+    case 9:
+      closeAll(st.tables);
+      writeSettingsFile(localName(kSettingsFile), st.settings);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace vemo

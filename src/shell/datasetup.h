@@ -1,0 +1,19 @@
+// The file work of start-up and of the end of a run in one place: the settings file,
+// the tables, the map window, the map font and the standard map.
+#pragma once
+
+#include "shell/state.h"
+
+namespace vemo {
+
+inline constexpr const char* kSettingsFile = "C1.PDT";
+inline constexpr const char* kPlaceDatabase = "C1.MDB";
+inline constexpr const char* kHelpDatabase = "VEMO3HLP.MDB";
+inline constexpr const char* kMapFontFile = "VEMO3.FNT";
+
+// 0 start (settings read, tables opened, map window set up, font read, standard map
+// loaded), 2 normal end (tables closed, the current postal code stored, settings
+// written), 9 critical error (tables closed, settings written); other modes do nothing.
+void dataSetup(ProgramState& st, int mode);
+
+}  // namespace vemo

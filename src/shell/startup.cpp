@@ -1,0 +1,115 @@
+// The program's entry and exit: display detection, the mouse, the error trap, the
+// graphics mode, the window kit, the data set-up, the four permanent windows beside the
+// map, the map screen loop and, when it ends, the settings written and all closed.
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/cp437.h"
+#include "platform/draw.h"
+#include "shell/critical.h"
+#include "shell/datasetup.h"
+#include "shell/errors.h"
+#include "shell/maploop.h"
+#include "shell/program.h"
+
+namespace vemo {
+
+namespace {
+
+void printPlainLine(ProgramState& st, int row, const std::string& text) {
+  for (size_t col = 0; col < text.size() && col < kTextColumns; ++col) {
+    putCell(st.kit, static_cast<int>(col) + 1, row, static_cast<uint8_t>(text[col]), 0x07);
+  }
+  std::fprintf(stderr, "%s\n", cp437ToUtf8(text).c_str());
+}
+
+// A Hercules card needs its own driver first: say so and end after a key.
+void herculesMessage(ProgramState& st) {
+  initWindowKit(st.kit, st.platform, 0);
+  clearScreen(st.platform.screen, 0);
+  printPlainLine(st, 1, "You must run QBHERC.COM before running this program.");
+  printPlainLine(st, 2, "Press any key to end.");
+  waitKey(st.platform);
+}
+
+void openPermanentWindows(ProgramState& st) {
+  int handle = kNearbyWindow;
+  openWindow(st.kit, 46, 7, 80, 29, 2, 0x70, "in der Gegend sind auch:", handle);
+  handle = kPlaceInfoWindow;
+  openWindow(st.kit, 46, 2, 80, 6, 2, 0x73, "", handle);
+  handle = kButtonBarWindow;
+  openWindow(st.kit, 46, 30, 80, 34, 2, 0x74, "", handle);
+  setTitle(st.kit, kButtonBarWindow, 1, 0x71, "");
+  handle = kTopLineWindow;
+  openWindow(st.kit, 1, 1, 80, 1, 0, 0x70, "", handle);
+  setWindowColour(st.kit, kNearbyWindow, 0x70);
+  clearWindow(st.kit, kNearbyWindow);
+}
+
+void closePermanentWindows(ProgramState& st) {
+  for (int handle : {kNearbyWindow, kPlaceInfoWindow, kButtonBarWindow, kTopLineWindow}) {
+    closeWindow(st.kit, handle);
+  }
+}
+
+void shutDown(ProgramState& st) {
+  dataSetup(st, 2);
+  closePermanentWindows(st);
+}
+
+// Everything after the error trap is in place; errors leave as CriticalError.
+void runTrapped(ProgramState& st) {
+  selectGraphicsMode(st);
+  setupWindowKit(st.kit, st.platform);
+  dataSetup(st, 0);
+  openPermanentWindows(st);
+  try {
+    mapScreenLoop(st);
+  } catch (const CloseRequested&) {
+    // The window's close button ends the run the way "Ende" does.
+  }
+  shutDown(st);
+}
+
+}  // namespace
+
+int resetMouse(Platform& platform) {
+  return platform.display != nullptr && platform.display->mouseDriverPresent() ? -1 : 0;
+}
+
+void selectGraphicsMode(ProgramState& st) {
+  GraphicsMode mode = graphicsModeFor(st.displayClass);
+  if (mode.adapterRequired) {
+    std::fprintf(stderr, "Graphics adapter required.\n");
+    throw CloseRequested{};
+  }
+  // Without a graphics mode there is no pixel screen: the first drawing fails.
+  st.platform.screen.rows = mode.set ? mode.rows : 0;
+  st.displayClass = mode.classAfter;
+  if (mode.set && st.mousePresent != 0) st.mousePresent = resetMouse(st.platform);
+}
+
+int runProgram(Platform& platform) {
+  auto st = std::make_unique<ProgramState>(platform);
+  try {
+    uint16_t flags = detectDisplay(st->detection, videoAnswers(platform.display->videoAdapter()));
+    st->displayClass = displayClassOf(flags);
+    if (st->displayClass == 2) {
+      herculesMessage(*st);
+      return 0;
+    }
+    st->mousePresent = resetMouse(platform);
+    try {
+      runTrapped(*st);
+    } catch (const CriticalError& e) {
+      return criticalError(*st, e.code);
+    }
+  } catch (const CloseRequested&) {
+    // closed before the data was set up, or the adapter cannot show the map
+  }
+  return 0;
+}
+
+}  // namespace vemo
