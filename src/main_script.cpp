@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
   display.attach(platform.screen, platform.text);
   platform.display = &display;
   try {
-    return runProgram(platform);
+    int status = runProgram(platform);
+    display.runOutputs();
+    return status;
   } catch (const ScriptEnded&) {
     return 3;
   }

@@ -37,10 +37,12 @@ class HeadlessDisplay : public Display {
   VideoAdapter videoAdapter() const override { return options_.adapter; }
 
   size_t linesLeft() const { return commands_.size() - next_; }
+  // Writes the screenshots and text dumps that stand before the next input line: when
+  // the program has ended by itself, they show the screen it ended with.
+  void runOutputs();
   int presents() const { return presents_; }
 
  private:
-  void runOutputs();
   void apply(const ScriptCommand& cmd, InputState& input);
   void writeOutput(const ScriptCommand& cmd);
 
