@@ -76,7 +76,9 @@ std::vector<std::string> errorReportLines(int code, const std::array<std::string
     text = trimBlanks(textLines[code]);
   }
   if (text.empty()) text = "unbekannter Fehler";
-  std::string number = code < 0 ? std::to_string(code) : " " + std::to_string(code);
+  // A negative number carries its minus sign in place of the leading blank.
+  std::string number = std::to_string(code);
+  if (code >= 0) number.insert(0, 1, ' ');
   return {
       "Kritischer Fehler !!!",
       "Es ist ein Fehler aufgetreten der zum Abbruch des",
