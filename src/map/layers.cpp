@@ -58,6 +58,8 @@ void drawLayer(ProgramState& st, std::string_view tableName, int lineColour) {
       penX = lon;
       penY = lat;
     }
+    // Long drawings show their progress, at most about 60 frames a second.
+    refreshDisplay(st.platform);
     moveNext(st.tables, handle);
   }
   close(st.tables, handle);

@@ -89,6 +89,7 @@ void drawPlacesWith(ProgramState& st, const PlaceDrawOptions& options) {
         }
       }
     }
+    refreshDisplay(st.platform);
     moveNext(tables, kPlaceTable);
   }
   setIndex(tables, kPlaceTable, rememberedIndex);
