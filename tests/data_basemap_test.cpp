@@ -1,15 +1,19 @@
 // Invariants of the built base map in C1.MDB: the land and river layers have the right
-// shape, stay inside the box they were cut to, and the land layer drawn at the home
-// window pours the sea into the seas and lakes and nowhere onto land.
+// shape, stay inside the box they were cut to, and the land layer drawn by the map at the
+// home window and in zoom windows pours the sea into the seas and lakes and nowhere onto
+// land.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "data/records.h"
 #include "data/tablestore.h"
+#include "map/layers.h"
+#include "map/mapview.h"
+#include "map/zoom.h"
+#include "map_rig.h"
 
 namespace vemo {
 namespace {
@@ -71,98 +75,123 @@ TEST_F(BaseMapData, LandLayerEndsWithSeedsAfterEveryLine) {
   EXPECT_GE(rows.size() - firstSeed, 32u);
 }
 
-// The land layer drawn at the home window like the map draws it: columns 2-358 and
-// rows 16-478, the single-precision mapping rounded half to even, lines with pixels
-// outside the viewport skipped, seeds filling 4-connected up to the line colour.
-struct HomePicture {
-  static constexpr int kLeft = 2, kTop = 16, kRight = 358, kBottom = 478;
-  static constexpr float kWest = 5.7f, kNorth = 55.3f, kEast = 15.5f, kSouth = 47.0f;
-  enum Pixel : uint8_t { Land, Line, Sea };
-  std::vector<uint8_t> px =
-      std::vector<uint8_t>(size_t(kRight - kLeft + 1) * (kBottom - kTop + 1), Land);
+// The built C1.MDB drawn with the map's own land-layer drawing, in a rig of its own.
+class LandPicture {
+ public:
+  LandPicture() {
+    std::filesystem::copy_file(kDatabase, rig_.dir / "C1.MDB");
+    open(rig_.st->tables, "C1.MDB", "DORTE", Layout::Place, kPlaceTable);
+  }
+  // The window a zoom makes from the home window with a selection anchored at (x1, y1)
+  // and `width` pixels wide.
+  void zoomFromHome(int x1, int y1, int width) {
+    MapView& v = rig_.st->view;
+    setHomeWindow(v);
+    ZoomSelection sel{x1, y1, x1, y1};
+    deriveCorner(sel, x1 + width, v.viewBottom);
+    const WorldPoint nw = screenToWorld(v, sel.x1, sel.y1), se = screenToWorld(v, sel.x2, sel.y2);
+    v.west = nw.lon, v.north = nw.lat, v.east = se.lon, v.south = se.lat;
+  }
+  void draw() { drawLayer(*rig_.st, "DLAND", rig_.st->settings.colourBorders); }
+  bool seaAt(float lon, float lat) const {
+    const auto [x, y] = worldToScreen(rig_.st->view, lon, lat);
+    return rig_.pixel(x, y) == rig_.st->settings.colourSea;
+  }
+  // The share of the viewport in the sea colour.
+  double seaShare() const {
+    int sea = 0;
+    for (int y = 16; y <= 478; ++y)
+      for (int x = 2; x <= 358; ++x) sea += rig_.pixel(x, y) == rig_.st->settings.colourSea;
+    return double(sea) / (357.0 * 463.0);
+  }
 
-  static bool inside(int x, int y) {
-    return x >= kLeft && x <= kRight && y >= kTop && y <= kBottom;
-  }
-  uint8_t& at(int x, int y) { return px[size_t(y - kTop) * (kRight - kLeft + 1) + (x - kLeft)]; }
-  static void toScreen(float lon, float lat, int& x, int& y) {
-    x = int(std::nearbyint(float(kLeft) + (lon - kWest) * float(kRight - kLeft) / (kEast - kWest)));
-    y = int(
-        std::nearbyint(float(kTop) + (kNorth - lat) * float(kBottom - kTop) / (kNorth - kSouth)));
-  }
-  void line(int x1, int y1, int x2, int y2) {
-    int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
-    bool xMajor = dx >= dy;
-    int major = xMajor ? dx : dy, minor = xMajor ? dy : dx, e = 2 * minor - major;
-    for (int i = 0, x = x1, y = y1; i <= major; ++i) {
-      if (inside(x, y)) at(x, y) = Line;
-      if (e >= 0) {
-        (xMajor ? y : x) += xMajor ? sy : sx;
-        e -= 2 * major;
-      }
-      e += 2 * minor;
-      (xMajor ? x : y) += xMajor ? sx : sy;
-    }
-  }
-  void fill(int x, int y) {
-    std::vector<std::pair<int, int>> todo{{x, y}};
-    while (!todo.empty()) {
-      auto [cx, cy] = todo.back();
-      todo.pop_back();
-      if (!inside(cx, cy) || at(cx, cy) != Land) continue;
-      at(cx, cy) = Sea;
-      todo.insert(todo.end(), {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}});
-    }
-  }
-  void draw(const std::vector<MapPoint>& rows) {
-    float penLon = 0, penLat = 0;
-    for (const MapPoint& p : rows) {
-      float a = fixedToSingle(p.LAENGE), b = fixedToSingle(p.BREITE);
-      int x1, y1, x2, y2;
-      if (kind(p) == '1') {
-        penLon = a, penLat = b;
-      } else if (kind(p) == '2') {
-        toScreen(b, a, x1, y1);
-        fill(x1, y1);
-      } else {
-        toScreen(penLon, penLat, x1, y1);
-        toScreen(a, b, x2, y2);
-        line(x1, y1, x2, y2);
-        penLon = a, penLat = b;
-      }
-    }
-  }
-  uint8_t atWorld(float lon, float lat) {
-    int x, y;
-    toScreen(lon, lat, x, y);
-    return at(x, y);
-  }
+ private:
+  testing::MapRig rig_;
 };
 
-TEST_F(BaseMapData, HomeWindowFillsSeasAndLakesButNoLand) {
-  HomePicture pic;
-  pic.draw(readLayer("DLand"));
-  struct Point {
-    const char* name;
-    float lon, lat;
+struct Point {
+  const char* name;
+  float lon, lat;
+};
+
+// Drawn in each window, the land points stay land (a seed on land or a gap in the coast
+// floods them) and the sea points fill.
+struct ZoomCase {
+  const char* name;
+  int x1, y1, width;  // the selection in the home window; width 0: the home window
+  std::vector<Point> land, sea;
+  double maxSeaShare;
+};
+
+TEST_F(BaseMapData, LandLayerFillsSeasAndLakesButNoLandAtHomeAndZoomed) {
+  const ZoomCase cases[] = {
+      {"home",
+       0,
+       0,
+       0,
+       {{"Berlin", 13.40f, 52.52f},
+        {"Kassel", 9.48f, 51.31f},
+        {"Muenchen", 11.58f, 48.14f},
+        {"Frankfurt", 8.68f, 50.11f},
+        {"Hannover", 9.73f, 52.37f},
+        {"Leipzig", 12.37f, 51.34f},
+        {"Koeln", 6.96f, 50.94f},
+        {"Nuernberg", 11.08f, 49.45f},
+        {"Kiel", 10.13f, 54.32f},
+        {"Emden", 7.21f, 53.37f},
+        {"Rostock", 12.10f, 54.09f},
+        {"Konstanz", 9.17f, 47.68f}},
+       {{"North Sea", 6.5f, 54.5f},
+        {"Baltic", 13.0f, 54.9f},
+        {"Bodensee", 9.30f, 47.66f},
+        {"Kiel Bay", 10.4f, 54.55f},
+        {"Pomeranian Bay", 14.2f, 54.1f}},
+       0.25},
+      // The Wadden Sea and Schleswig-Holstein: once flooded the whole mainland.
+      {"north-west",
+       60,
+       40,
+       100,
+       {{"Bremen", 8.80f, 53.08f},
+        {"Hamburg", 9.99f, 53.55f},
+        {"Oldenburg", 8.21f, 53.14f},
+        {"Husum", 9.10f, 54.47f},
+        {"Neumuenster", 9.98f, 54.07f},
+        {"Flensburg", 9.40f, 54.77f}},
+       {{"North Sea", 7.6f, 54.5f}},
+       0.5},
+      {"Kiel Bay and Fehmarn",
+       150,
+       20,
+       80,
+       {{"Kiel", 10.10f, 54.30f}, {"Luebeck", 10.65f, 53.87f}, {"Fehmarn", 11.15f, 54.45f}},
+       {{"Kiel Bay", 10.5f, 54.6f}},
+       0.6},
+      {"Ruegen and Usedom",
+       250,
+       40,
+       60,
+       {{"Stralsund", 13.05f, 54.30f}, {"Ruegen", 13.40f, 54.42f}, {"Greifswald", 13.38f, 54.08f}},
+       {{"Arkona Sea", 13.6f, 54.8f}},
+       0.7},
+      {"Bodensee",
+       130,
+       430,
+       40,
+       {{"Ravensburg", 9.61f, 47.78f}, {"Singen", 8.84f, 47.76f}},
+       {{"Bodensee", 9.40f, 47.60f}},
+       0.6},
   };
-  const Point land[] = {
-      {"Berlin", 13.40f, 52.52f},   {"Kassel", 9.48f, 51.31f},     {"Muenchen", 11.58f, 48.14f},
-      {"Frankfurt", 8.68f, 50.11f}, {"Hannover", 9.73f, 52.37f},   {"Leipzig", 12.37f, 51.34f},
-      {"Koeln", 6.96f, 50.94f},     {"Nuernberg", 11.08f, 49.45f}, {"Kiel", 10.13f, 54.32f},
-      {"Emden", 7.21f, 53.37f},     {"Rostock", 12.10f, 54.09f},   {"Konstanz", 9.17f, 47.68f},
-  };
-  const Point sea[] = {
-      {"North Sea", 6.5f, 54.5f},  {"Baltic", 13.0f, 54.9f},         {"Bodensee", 9.30f, 47.66f},
-      {"Kiel Bay", 10.4f, 54.55f}, {"Pomeranian Bay", 14.2f, 54.1f},
-  };
-  for (const Point& p : land) EXPECT_NE(pic.atWorld(p.lon, p.lat), HomePicture::Sea) << p.name;
-  for (const Point& p : sea) EXPECT_EQ(pic.atWorld(p.lon, p.lat), HomePicture::Sea) << p.name;
-  // Germany's land is far the larger part of the home window.
-  size_t seaPixels = std::count(pic.px.begin(), pic.px.end(), uint8_t(HomePicture::Sea));
-  EXPECT_GT(seaPixels, 10000u);
-  EXPECT_LT(seaPixels, pic.px.size() / 4);
+  for (const ZoomCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LandPicture pic;
+    if (c.width > 0) pic.zoomFromHome(c.x1, c.y1, c.width);
+    pic.draw();
+    for (const Point& p : c.land) EXPECT_FALSE(pic.seaAt(p.lon, p.lat)) << p.name;
+    for (const Point& p : c.sea) EXPECT_TRUE(pic.seaAt(p.lon, p.lat)) << p.name;
+    EXPECT_GT(pic.seaShare(), 0.02);
+    EXPECT_LT(pic.seaShare(), c.maxSeaShare);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 #   tools/regen/basemap.sh [WORKDIR]
 # Steps: dump shores, national borders and rivers over a box wider than the home
 # window; join the dump's pieces and clip them to the box; place the sea seeds and check
-# them against land/water masks of the home window and a few zoomed coastal windows;
-# write the assets only when no seed fills land in any of these windows.
+# them against land/water masks of the home window, a few zoomed coastal windows and
+# every zoom window of a sweep over the coasts and lakes; write the assets only when no
+# seed fills land in any of these windows.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,24 +56,41 @@ coast      7.0   55.0  12.0  53.0  check
 baltic     10.0  55.3  15.0  53.5  check
 W
 : >windows.txt
-while read -r name west north east south use; do
-  # One pixel more on each side, cut off again: grdlandmask takes the nodes on the edge
-  # of its region for land wherever a polygon is cut there.
-  wider=$(awk -v w=$west -v e=$east -v s=$south -v n=$north 'BEGIN {
+# A grid one pixel wider on each side than the viewport, one node per pixel: the nodes on
+# the edge of grdlandmask's region count as land wherever a polygon is cut there, so the
+# outer ring is cut off again by the checker. Arguments: NAME WEST NORTH EAST SOUTH.
+make_mask() {
+  local wider
+  wider=$(awk -v w=$2 -v n=$3 -v e=$4 -v s=$5 'BEGIN {
     dx = (e - w) / 356; dy = (n - s) / 462
     printf "-R%.10f/%.10f/%.10f/%.10f", w - dx, e + dx, s - dy, n + dy }')
-  gmt grdlandmask $wider -I359+n/465+n -Dh -N0/1/0/1/0 -G"mask_$name.nc"
-  gmt grd2xyz "mask_$name.nc" -ZTLa |
-    awk 'NR > 359 && NR <= 464 * 359 { c = (NR - 1) % 359; if (c > 0 && c < 358) print }' >"mask_$name.txt"
-  echo "$name $west $north $east $south $work/mask_$name.txt $use" >>windows.txt
+  gmt grdlandmask $wider -I359+n/465+n -Dh -N0/1/0/1/0 -G"mask_$1.nc"
+  gmt grd2xyz "mask_$1.nc" -ZTLu >"mask_$1.bin"
+  rm -f "mask_$1.nc"
+}
+export -f make_mask
+while read -r name west north east south use; do
+  make_mask "$name" "$west" "$north" "$east" "$south"
+  echo "$name $west $north $east $south $work/mask_$name.bin $use" >>windows.txt
 done <windows.list
+
+# The checker draws with the program's own code: it is built from the source tree.
+build=${VEMO_BUILD:-$root/build}
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" --target seedcheck -j8 >/dev/null
+seedcheck="$build/seedcheck"
+
+# The zoom windows a user makes from the home window along the coasts and lakes, each
+# checked too: their masks are made eight at a time.
+"$seedcheck" sweep mask_home.bin >sweep.list
+xargs -P 8 -L 1 bash -c 'make_mask "$@"' _ <sweep.list
+awk -v dir="$work" '{ print $1, $2, $3, $4, $5, dir "/mask_" $1 ".bin", "check" }' sweep.list >>windows.txt
 
 # Open-sea candidates: a 0.1 degree grid over the home window, water nodes only.
 gmt grdlandmask -R5.7/15.5/47.0/55.3 -I0.1 -Dh -N0/1/0/1/0 -Ggrid.nc
 gmt grd2xyz grid.nc | awk '$3 == 0 { print $1, $2 }' >grid.txt
 
-c++ -std=c++20 -O2 -Wall -Wextra -o seedcheck "$here/seedcheck.cpp"
-./seedcheck place land.rows windows.txt grid.txt >seeds.rows
+"$seedcheck" place land.rows windows.txt grid.txt >seeds.rows
 
 header() {
   cat <<H
@@ -99,6 +117,10 @@ H
   echo "# Every seed was checked to fill no land pixel (against gmt grdlandmask -Dh) in these"
   echo "# windows (west north east south; \"place\": its water areas got seeds):"
   sed 's/^/#   /' windows.list
+  echo "# and the zoom windows of these selections from the home window (x1 y1 width):"
+  awk '/^zoom/ { split($1, f, "_"); sub("zoom", "", f[1]); printf "#   %s %s %s\n", f[2], f[3], f[1] }' sweep.list
+  echo "# and $(grep -c '^sweep' sweep.list) zoom windows of selections 15, 30, 60, 120 and 240 pixels wide"
+  echo "# with corners half a width apart over the home window, where land meets water."
   echo "# $(cat shore.count)"
   echo "# $(cat border.count)"
   echo "# seeds: $(wc -l <seeds.rows)"
@@ -110,6 +132,6 @@ H
   cat river.rows
 } >driver.tsv
 
-./seedcheck check dland.tsv windows.txt
+"$seedcheck" check dland.tsv windows.txt | tee check.log
 cp dland.tsv driver.tsv "$root/assets/"
 echo "written: $root/assets/dland.tsv $root/assets/driver.tsv" >&2

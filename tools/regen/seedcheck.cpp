@@ -1,27 +1,33 @@
 // seedcheck: places and checks the sea seeds of the land layer.
 //
-// The land layer is drawn as the program draws it: the viewport (columns 2-358, rows
-// 16-478) in the land colour, every line in the border colour through the single-
-// precision world-to-screen mapping (halves rounded to even) with pixels outside the
-// viewport skipped, then each seed fills its 4-connected area up to the border colour
-// and the viewport edges. A land/water mask from `gmt grdlandmask` with one node per
-// viewport pixel tells which pixels are land.
+// The land layer is drawn with the map's own drawing code: the map view's viewport
+// (columns 2-358, rows 16-478) cleared to the land colour, every line drawn with
+// worldLine in the border colour, each seed poured in with worldPaint, which fills its
+// 4-connected area up to the border colour and the viewport edges. A land/water mask
+// from `gmt grdlandmask` with one node per viewport pixel tells which pixels are land.
 //
 //   seedcheck place LINES.tsv WINDOWS GRID > SEEDS.tsv
-//     Seeds for every water area of 3 pixels or more in each window, each at the pixel
-//     farthest from any line, then the GRID points (LON LAT, over water) lying at least
-//     3 km from any line; candidates whose fill reaches a land pixel in any window are
-//     dropped. Output rows: "2<TAB>LAT<TAB>LON" (the seed rows' swapped columns).
+//     Seeds for every water area of 3 pixels or more in each "place" window, each at the
+//     pixel farthest from any line, then the GRID points (LON LAT, over water) lying at
+//     least 3 km from any line; candidates whose fill reaches a land pixel in any window
+//     are dropped. Output rows: "2<TAB>LAT<TAB>LON" (the seed rows' swapped columns).
 //   seedcheck check DLAND.tsv WINDOWS
 //     Draws the whole table in stored order in each window and reports the filled land
 //     pixels and the water left unfilled; exits 1 when any land pixel was filled.
+//   seedcheck sweep HOMEMASK > SWEEP
+//     The windows a user makes with "Karte zoomen" from the home window: selections of
+//     15, 30, 60, 120 and 240 pixels' width on a grid of corners half a width apart,
+//     the height following from the width as the zoom derives it, each window computed
+//     with the map's own screen-to-world mapping; only those whose pixels in the home
+//     window's mask hold both land and water. Output: "NAME WEST NORTH EAST SOUTH".
 //
 // WINDOWS: one line per window "NAME WEST NORTH EAST SOUTH MASKFILE [check]" ("check":
-// the window only checks, its areas get no seeds of their own); the mask file holds
-// 463 rows of 357 values 0 (water) or 1 (land), top row first. The first window is the
-// home window. A land pixel counts as filled only when it is not next to a line pixel:
-// a line pixel lies up to a pixel off the true shore, so the pixels along the shore
-// belong to either side.
+// the window only checks, its areas get no seeds of their own); the mask file holds the
+// bytes of `gmt grd2xyz -ZTLu` of a grid one node wider on each side than the viewport
+// (465 rows of 359 nodes, top row first; 0 water, 1 land). The first window is the home
+// window. A land pixel counts as filled only when it is not next to a line pixel: a line
+// pixel lies up to a pixel off the true shore, so the pixels along the shore belong to
+// either side.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,33 +35,37 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/records.h"
+#include "map/mapview.h"
+#include "map/zoom.h"
+#include "platform/viewport.h"
+
 namespace {
+
+using vemo::MapView;
 
 constexpr int kLeft = 2, kTop = 16, kRight = 358, kBottom = 478;
 constexpr int kW = kRight - kLeft + 1, kH = kBottom - kTop + 1;
 constexpr uint8_t kLand = 0, kLine = 1, kSea = 2;
+// Screen colours the layer is drawn in.
+constexpr uint8_t kLandColour = 2, kBorderColour = 7, kSeaColour = 1;
 
 struct Row {
   char typ;
   int64_t laenge, breite;
 };
 
-// How lines leaving the viewport are cut: pixels outside skipped, or the segment cut at
-// the viewport's edges before its end points are rounded. Every window is checked both
-// ways, so the seeds do not depend on which of the two the drawing code uses.
-enum class Clip { SkipPixels, CutSegment };
-
 struct Window {
   std::string name;
-  float west, north, east, south;
+  MapView view;
   bool placesSeeds = true;  // false: a window that only checks
-  Clip clip = Clip::SkipPixels;
-  std::vector<uint8_t> mask;  // kW * kH, 1 = land
+  std::string maskFile;
 };
 
 [[noreturn]] void fail(const std::string& msg) {
@@ -82,6 +92,13 @@ std::vector<Row> readTable(const std::string& path) {
   return rows;
 }
 
+MapView viewOf(float west, float north, float east, float south) {
+  MapView v;
+  v.west = west, v.north = north, v.east = east, v.south = south;
+  vemo::recentre(v);
+  return v;
+}
+
 std::vector<Window> readWindows(const std::string& path) {
   std::ifstream in(path);
   if (!in) fail("cannot read " + path);
@@ -91,62 +108,31 @@ std::vector<Window> readWindows(const std::string& path) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream ls(line);
     Window w;
-    std::string maskFile;
+    float west, north, east, south;
     std::string use;
-    if (!(ls >> w.name >> w.west >> w.north >> w.east >> w.south >> maskFile))
+    if (!(ls >> w.name >> west >> north >> east >> south >> w.maskFile))
       fail("bad window: " + line);
     if (ls >> use) w.placesSeeds = use != "check";
-    std::ifstream m(maskFile);
-    int v;
-    while (m >> v) w.mask.push_back(static_cast<uint8_t>(v != 0));
-    if (w.mask.size() != size_t(kW) * kH) fail("mask of wrong size: " + maskFile);
-    out.push_back(w);
-    w.name += "/cut";
-    w.clip = Clip::CutSegment;
+    w.view = viewOf(west, north, east, south);
     out.push_back(std::move(w));
   }
   if (out.empty()) fail("no windows");
   return out;
 }
 
-float toSingle(int64_t v) {
-  return static_cast<float>(static_cast<double>(v) / 10000.0);
+// The mask's nodes at the viewport's pixels, the ring of extra nodes cut off.
+std::vector<uint8_t> readMask(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() != size_t(kW + 2) * (kH + 2)) fail("mask of wrong size: " + path);
+  std::vector<uint8_t> mask(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      mask[size_t(y) * kW + x] = bytes[size_t(y + 1) * (kW + 2) + x + 1] != 0;
+  return mask;
 }
 
-// The program's world-to-screen mapping, in singles, before and after the rounding.
-void worldToScreenUnrounded(const Window& w, float lon, float lat, float& fx, float& fy) {
-  fx = float(kLeft) + (lon - w.west) * float(kRight - kLeft) / (w.east - w.west);
-  fy = float(kTop) + (w.north - lat) * float(kBottom - kTop) / (w.north - w.south);
-}
-void worldToScreen(const Window& w, float lon, float lat, int& x, int& y) {
-  float fx, fy;
-  worldToScreenUnrounded(w, lon, lat, fx, fy);
-  x = static_cast<int>(std::nearbyint(fx));
-  y = static_cast<int>(std::nearbyint(fy));
-}
-
-// Liang-Barsky: cuts the segment to the viewport; false when nothing of it is inside.
-bool cutToViewport(float& x1, float& y1, float& x2, float& y2) {
-  float t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
-  const float p[4] = {-dx, dx, -dy, dy};
-  const float q[4] = {x1 - kLeft, kRight - x1, y1 - kTop, kBottom - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    float t = q[i] / p[i];
-    if (p[i] < 0)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1) return false;
-  }
-  float ax = x1 + t0 * dx, ay = y1 + t0 * dy, bx = x1 + t1 * dx, by = y1 + t1 * dy;
-  x1 = ax, y1 = ay, x2 = bx, y2 = by;
-  return true;
-}
-
+// The viewport's pixels as land, line or sea.
 struct Raster {
   std::vector<uint8_t> px = std::vector<uint8_t>(size_t(kW) * kH, kLand);
   uint8_t& at(int x, int y) { return px[size_t(y - kTop) * kW + (x - kLeft)]; }
@@ -155,83 +141,44 @@ struct Raster {
   }
 };
 
-// Bresenham from (x1, y1): the major axis is the longer one (x on ties), error term
-// 2*minor - major; pixels outside the viewport are skipped.
-void drawLine(Raster& r, int x1, int y1, int x2, int y2) {
-  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
-  bool xMajor = dx >= dy;
-  int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-  int e = 2 * minor - major;
-  int x = x1, y = y1;
-  for (int i = 0; i <= major; ++i) {
-    if (Raster::inside(x, y)) r.at(x, y) = kLine;
-    if (e >= 0) {
-      if (xMajor)
-        y += sy;
-      else
-        x += sx;
-      e += 2 * minor - 2 * major;
-    } else {
-      e += 2 * minor;
-    }
-    if (xMajor)
-      x += sx;
-    else
-      y += sy;
-  }
-}
-
-void floodFill(Raster& r, int x, int y) {
-  if (!Raster::inside(x, y) || r.at(x, y) != kLand) return;
-  std::vector<std::pair<int, int>> stack{{x, y}};
-  r.at(x, y) = kSea;
-  while (!stack.empty()) {
-    auto [cx, cy] = stack.back();
-    stack.pop_back();
-    const int nx[4] = {cx + 1, cx - 1, cx, cx}, ny[4] = {cy, cy, cy + 1, cy - 1};
-    for (int k = 0; k < 4; ++k) {
-      if (Raster::inside(nx[k], ny[k]) && r.at(nx[k], ny[k]) == kLand) {
-        r.at(nx[k], ny[k]) = kSea;
-        stack.push_back({nx[k], ny[k]});
-      }
-    }
-  }
-}
-
-// Draws the rows in stored order like the program: "1" moves the pen, "2" fills at the
-// swapped columns, anything else draws to the vertex. The pen starts at 0/0.
-Raster drawTable(const Window& w, const std::vector<Row>& rows) {
+Raster rasterOf(const vemo::Screen& s) {
   Raster r;
-  float penLon = 0, penLat = 0;
-  for (const Row& row : rows) {
-    float a = toSingle(row.laenge), b = toSingle(row.breite);
-    if (row.typ == '1') {
-      penLon = a, penLat = b;
-    } else if (row.typ == '2') {
-      int x, y;
-      worldToScreen(w, b, a, x, y);
-      floodFill(r, x, y);
-    } else {
-      float fx1, fy1, fx2, fy2;
-      worldToScreenUnrounded(w, penLon, penLat, fx1, fy1);
-      worldToScreenUnrounded(w, a, b, fx2, fy2);
-      if (w.clip == Clip::SkipPixels || cutToViewport(fx1, fy1, fx2, fy2))
-        drawLine(r, int(std::nearbyint(fx1)), int(std::nearbyint(fy1)), int(std::nearbyint(fx2)),
-                 int(std::nearbyint(fy2)));
-      penLon = a, penLat = b;
+  for (int y = kTop; y <= kBottom; ++y)
+    for (int x = kLeft; x <= kRight; ++x) {
+      uint8_t c = s.pixels[size_t(y) * vemo::kScreenWidth + x];
+      r.at(x, y) = c == kBorderColour ? kLine : c == kSeaColour ? kSea : kLand;
     }
-  }
   return r;
 }
 
+// Draws the rows in stored order as the land layer does: "1" moves the pen, "2" pours
+// the sea in at the swapped columns, anything else draws to the vertex. The pen starts
+// at 0/0.
+Raster drawTable(const MapView& v, const std::vector<Row>& rows) {
+  vemo::Screen s;
+  vemo::applyMapView(s, v, kLandColour);
+  float penLon = 0, penLat = 0;
+  for (const Row& row : rows) {
+    const float a = vemo::fixedToSingle(row.laenge), b = vemo::fixedToSingle(row.breite);
+    if (row.typ == '1') {
+      penLon = a, penLat = b;
+    } else if (row.typ == '2') {
+      vemo::worldPaint(s, b, a, kSeaColour, kBorderColour);
+    } else {
+      vemo::worldLine(s, penLon, penLat, a, b, kBorderColour);
+      penLon = a, penLat = b;
+    }
+  }
+  return rasterOf(s);
+}
+
 // Land pixels that count when filled: land in the mask and not next to a line pixel.
-std::vector<uint8_t> firmLand(const Window& w, Raster& lines) {
+std::vector<uint8_t> firmLand(const std::vector<uint8_t>& mask, Raster& lines) {
   std::vector<uint8_t> firm(size_t(kW) * kH, 0);
   for (int y = kTop; y <= kBottom; ++y)
     for (int x = kLeft; x <= kRight; ++x) {
       size_t i = size_t(y - kTop) * kW + (x - kLeft);
-      if (!w.mask[i] || lines.at(x, y) == kLine) continue;
+      if (!mask[i] || lines.at(x, y) == kLine) continue;
       bool nearLine = false;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
@@ -241,13 +188,14 @@ std::vector<uint8_t> firmLand(const Window& w, Raster& lines) {
   return firm;
 }
 
-// Connected areas of the lines-only picture: area number per pixel (-1 on lines).
+// Connected areas of the lines-only picture, as a fill spreads: 4-connected, bounded by
+// the line pixels and the viewport. Area number per pixel (-1 on lines).
 struct Areas {
   std::vector<int> id;
   std::vector<int> water, land, firmLand;
 };
 
-Areas findAreas(const Window& w, Raster& lines, const std::vector<uint8_t>& firm) {
+Areas findAreas(const std::vector<uint8_t>& mask, Raster& lines, const std::vector<uint8_t>& firm) {
   Areas a;
   a.id.assign(size_t(kW) * kH, -1);
   for (int y0 = kTop; y0 <= kBottom; ++y0)
@@ -262,7 +210,7 @@ Areas findAreas(const Window& w, Raster& lines, const std::vector<uint8_t>& firm
         auto [cx, cy] = stack.back();
         stack.pop_back();
         size_t ci = size_t(cy - kTop) * kW + (cx - kLeft);
-        (w.mask[ci] ? a.land[n] : a.water[n])++;
+        (mask[ci] ? a.land[n] : a.water[n])++;
         a.firmLand[n] += firm[ci];
         const int nx[4] = {cx + 1, cx - 1, cx, cx}, ny[4] = {cy, cy, cy + 1, cy - 1};
         for (int k = 0; k < 4; ++k) {
@@ -337,24 +285,27 @@ struct Seed {
 };
 
 struct Prepared {
+  std::vector<uint8_t> mask;
   Raster lines;
   std::vector<uint8_t> firm;
   Areas areas;
 };
 
 Prepared prepare(const Window& w, const std::vector<Row>& lineRows) {
-  Prepared p{drawTable(w, lineRows), {}, {}};
-  p.firm = firmLand(w, p.lines);
-  p.areas = findAreas(w, p.lines, p.firm);
+  Prepared p{readMask(w.maskFile), drawTable(w.view, lineRows), {}, {}};
+  p.firm = firmLand(p.mask, p.lines);
+  p.areas = findAreas(p.mask, p.lines, p.firm);
   return p;
 }
 
-// The area a seed fills in a window, or -1 when it fills nothing.
+// The area a seed fills in a window, or -1 when it fills nothing; the seed's pixel is
+// found as worldPaint finds it.
 int seedArea(const Window& w, Prepared& p, const Seed& s) {
-  int x, y;
-  worldToScreen(w, toSingle(s.lon), toSingle(s.lat), x, y);
-  if (!Raster::inside(x, y) || p.lines.at(x, y) == kLine) return -1;
-  return p.areas.id[size_t(y - kTop) * kW + (x - kLeft)];
+  vemo::Viewport vp = vemo::viewportOf(w.view);
+  vemo::PixelPoint px =
+      vemo::worldToPixel(vp, vemo::fixedToSingle(s.lon), vemo::fixedToSingle(s.lat));
+  if (!Raster::inside(px.x, px.y) || p.lines.at(px.x, px.y) == kLine) return -1;
+  return p.areas.id[size_t(px.y - kTop) * kW + (px.x - kLeft)];
 }
 
 bool isWaterArea(const Areas& a, int n) {
@@ -376,10 +327,8 @@ std::vector<Seed> areaSeeds(const Window& w, Prepared& p) {
     if (px.empty()) continue;
     std::stable_sort(px.begin(), px.end(), [&](size_t i, size_t j) { return dist[i] > dist[j]; });
     for (size_t i : px) {
-      double x = double(i % kW), y = double(i / kW);
-      double lon = w.west + x * (double(w.east) - w.west) / (kRight - kLeft);
-      double lat = w.north - y * (double(w.north) - w.south) / (kBottom - kTop);
-      Seed s{std::llround(lon * 10000.0), std::llround(lat * 10000.0)};
+      vemo::WorldPoint wp = vemo::screenToWorld(w.view, int(i % kW) + kLeft, int(i / kW) + kTop);
+      Seed s{std::llround(double(wp.lon) * 10000.0), std::llround(double(wp.lat) * 10000.0)};
       if (seedArea(w, p, s) == a) {
         out.push_back(s);
         break;
@@ -412,28 +361,33 @@ double kmToLines(const std::vector<Row>& rows, double lon, double lat) {
 std::string landAt(const Window& w, const Prepared& p, int area) {
   for (size_t i = 0; i < p.firm.size(); ++i)
     if (p.firm[i] && p.areas.id[i] == area) {
-      double lon = w.west + double(i % kW) * (double(w.east) - w.west) / (kRight - kLeft);
-      double lat = w.north - double(i / kW) * (double(w.north) - w.south) / (kBottom - kTop);
+      vemo::WorldPoint wp = vemo::screenToWorld(w.view, int(i % kW) + kLeft, int(i / kW) + kTop);
       char buf[64];
-      std::snprintf(buf, sizeof buf, " (land at %.3f %.3f, %d pixels)", lon, lat,
+      std::snprintf(buf, sizeof buf, " (land at %.3f %.3f, %d pixels)", wp.lon, wp.lat,
                     p.areas.firmLand[area]);
       return buf;
     }
   return "";
 }
 
+// What one candidate seed does in one window.
+struct Effect {
+  int area = -1;      // -1: fills nothing there
+  std::string flood;  // empty, or where it would flood land
+};
+
 int place(const std::string& linesPath, const std::string& windowsPath,
           const std::string& gridPath) {
   std::vector<Row> lines = readTable(linesPath);
   std::vector<Window> windows = readWindows(windowsPath);
-  std::vector<Prepared> prep;
-  for (const Window& w : windows) prep.push_back(prepare(w, lines));
 
+  // The place windows give their own seeds first.
   std::vector<std::pair<Seed, std::string>> candidates;
-  for (size_t k = 0; k < windows.size(); ++k)
-    if (windows[k].placesSeeds)
-      for (const Seed& s : areaSeeds(windows[k], prep[k]))
-        candidates.push_back({s, windows[k].name});
+  for (Window& w : windows)
+    if (w.placesSeeds) {
+      Prepared p = prepare(w, lines);
+      for (const Seed& s : areaSeeds(w, p)) candidates.push_back({s, w.name});
+    }
   std::ifstream grid(gridPath);
   double lon, lat;
   int gridTotal = 0, gridNear = 0;
@@ -446,27 +400,42 @@ int place(const std::string& linesPath, const std::string& windowsPath,
     candidates.push_back({{std::llround(lon * 10000.0), std::llround(lat * 10000.0)}, "grid"});
   }
 
+  // Every candidate in every window, one window at a time.
+  std::vector<std::vector<Effect>> effect(candidates.size(), std::vector<Effect>(windows.size()));
+  std::vector<size_t> areaCount(windows.size());
+  for (size_t k = 0; k < windows.size(); ++k) {
+    Prepared p = prepare(windows[k], lines);
+    areaCount[k] = p.areas.water.size();
+    for (size_t c = 0; c < candidates.size(); ++c) {
+      Effect& e = effect[c][k];
+      e.area = seedArea(windows[k], p, candidates[c].first);
+      if (e.area >= 0 && p.areas.firmLand[e.area] > 0)
+        e.flood = windows[k].name + landAt(windows[k], p, e.area);
+    }
+  }
+
   // Keep a candidate only when it fills no land in any window, and only the first of
   // several that fill the same areas everywhere.
   std::vector<std::vector<char>> seen(windows.size());
-  for (size_t k = 0; k < windows.size(); ++k) seen[k].assign(prep[k].areas.water.size(), 0);
+  for (size_t k = 0; k < windows.size(); ++k) seen[k].assign(areaCount[k], 0);
   int kept = 0, refused = 0, redundant = 0;
-  std::map<std::string, int> keptFrom;
-  for (auto& [s, origin] : candidates) {
+  std::map<std::string, int> keptFrom, refusedFrom;
+  for (size_t c = 0; c < candidates.size(); ++c) {
+    const auto& [s, origin] = candidates[c];
     bool adds = false;
     std::string bad;
-    std::vector<int> area(windows.size());
+    int badWindows = 0;
     for (size_t k = 0; k < windows.size(); ++k) {
-      area[k] = seedArea(windows[k], prep[k], s);
-      if (area[k] < 0) continue;
-      if (prep[k].areas.firmLand[area[k]] > 0)
-        bad += " " + windows[k].name + landAt(windows[k], prep[k], area[k]);
-      if (!seen[k][area[k]]) adds = true;
+      const Effect& e = effect[c][k];
+      if (e.area < 0) continue;
+      if (!e.flood.empty() && badWindows++ < 3) bad += " " + e.flood;
+      if (!seen[k][e.area]) adds = true;
     }
-    if (!bad.empty()) {
+    if (badWindows > 0) {
       ++refused;
+      ++refusedFrom[origin];
       std::cerr << "refused " << origin << " seed " << s.lon / 1e4 << " " << s.lat / 1e4
-                << ": fills land in" << bad << "\n";
+                << ": fills land in " << badWindows << " windows:" << bad << "\n";
       continue;
     }
     // Grid seeds are kept even when redundant here: they fill seas in other windows.
@@ -475,15 +444,16 @@ int place(const std::string& linesPath, const std::string& windowsPath,
       continue;
     }
     for (size_t k = 0; k < windows.size(); ++k)
-      if (area[k] >= 0) seen[k][area[k]] = 1;
+      if (effect[c][k].area >= 0) seen[k][effect[c][k].area] = 1;
     ++kept;
     ++keptFrom[origin];
     std::printf("2\t%.4f\t%.4f\n", s.lat / 10000.0, s.lon / 10000.0);
   }
-  std::cerr << "candidates " << candidates.size() << " (grid " << gridTotal << ", " << gridNear
-            << " too near a line), kept " << kept << ", refused " << refused << ", redundant "
-            << redundant << "\n";
+  std::cerr << "windows " << windows.size() << ", candidates " << candidates.size() << " (grid "
+            << gridTotal << ", " << gridNear << " too near a line), kept " << kept << ", refused "
+            << refused << ", redundant " << redundant << "\n";
   for (auto& [origin, n] : keptFrom) std::cerr << "  seeds of " << origin << ": " << n << "\n";
+  for (auto& [origin, n] : refusedFrom) std::cerr << "  refused of " << origin << ": " << n << "\n";
   return 0;
 }
 
@@ -492,30 +462,90 @@ int check(const std::string& tablePath, const std::string& windowsPath) {
   for (const Row& r : rows)
     if (r.typ != '2') lineRows.push_back(r);
   std::vector<Window> windows = readWindows(windowsPath);
-  bool ok = true;
+  int failed = 0;
+  long sweepWaterLeft = 0, sweepAreasLeft = 0, sweepFilled = 0;
+  int sweepWindows = 0;
   for (const Window& w : windows) {
     Prepared p = prepare(w, lineRows);
-    Raster r = drawTable(w, rows);
+    Raster r = drawTable(w.view, rows);
     long filled = 0, landFilled = 0, firmFilled = 0, waterLeft = 0, waterAreasLeft = 0;
     std::vector<char> areaLeft(p.areas.water.size(), 0);
     for (size_t i = 0; i < r.px.size(); ++i) {
       if (r.px[i] == kSea) {
         ++filled;
-        landFilled += w.mask[i];
+        landFilled += p.mask[i];
         firmFilled += p.firm[i];
-      } else if (r.px[i] == kLand && !w.mask[i] && isWaterArea(p.areas, p.areas.id[i])) {
+      } else if (r.px[i] == kLand && !p.mask[i] && p.areas.id[i] >= 0 &&
+                 isWaterArea(p.areas, p.areas.id[i])) {
         ++waterLeft;
         areaLeft[p.areas.id[i]] = 1;
       }
     }
     for (char c : areaLeft) waterAreasLeft += c;
-    std::printf(
-        "%-10s filled %6ld  land filled %4ld (off the shore %ld)  water areas of 3+ "
-        "pixels left unfilled %ld (%ld pixels)\n",
-        w.name.c_str(), filled, landFilled, firmFilled, waterAreasLeft, waterLeft);
-    if (firmFilled > 0) ok = false;
+    const bool sweep = w.name.rfind("sweep", 0) == 0;
+    if (sweep) {
+      ++sweepWindows;
+      sweepFilled += filled, sweepWaterLeft += waterLeft, sweepAreasLeft += waterAreasLeft;
+    }
+    if (!sweep || firmFilled > 0)
+      std::printf(
+          "%-22s filled %6ld  land filled %4ld (off the shore %ld)  water areas of 3+ "
+          "pixels left unfilled %ld (%ld pixels)\n",
+          w.name.c_str(), filled, landFilled, firmFilled, waterAreasLeft, waterLeft);
+    if (firmFilled > 0) ++failed;
   }
-  return ok ? 0 : 1;
+  std::printf(
+      "sweep: %d windows, filled %ld pixels, water areas of 3+ pixels left unfilled %ld (%ld "
+      "pixels)\n",
+      sweepWindows, sweepFilled, sweepAreasLeft, sweepWaterLeft);
+  std::printf("windows filling land off the shore: %d of %zu\n", failed, windows.size());
+  return failed == 0 ? 0 : 1;
+}
+
+// The zoom windows of selections from the home window whose home pixels hold both land
+// and water.
+int sweep(const std::string& homeMaskPath) {
+  const std::vector<uint8_t> mask = readMask(homeMaskPath);
+  const MapView home = viewOf(vemo::homeWindow.west, vemo::homeWindow.north, vemo::homeWindow.east,
+                              vemo::homeWindow.south);
+  // The mouse stays left of column 358 while the zoom runs.
+  constexpr int kMouseRight = 357;
+  int count = 0;
+  for (int width : {15, 30, 60, 120, 240}) {
+    const int step = width / 2;
+    for (int y1 = kTop; y1 < kBottom; y1 += step)
+      for (int x1 = kLeft; x1 + width <= kMouseRight; x1 += step) {
+        vemo::ZoomSelection sel{x1, y1, x1, y1};
+        vemo::deriveCorner(sel, x1 + width, home.viewBottom);
+        if (sel.x2 - sel.x1 != width) continue;  // would not fit above the bottom
+        int land = 0, water = 0;
+        for (int y = sel.y1; y <= sel.y2; ++y)
+          for (int x = sel.x1; x <= sel.x2; ++x)
+            (mask[size_t(y - kTop) * kW + (x - kLeft)] ? land : water)++;
+        if (land == 0 || water == 0) continue;
+        const vemo::WorldPoint nw = vemo::screenToWorld(home, sel.x1, sel.y1);
+        const vemo::WorldPoint se = vemo::screenToWorld(home, sel.x2, sel.y2);
+        std::printf("sweep%d_%d_%d %.9g %.9g %.9g %.9g\n", width, x1, y1, nw.lon, nw.lat, se.lon,
+                    se.lat);
+        ++count;
+      }
+  }
+  // Selections named on their own: the zoom over the Wadden Sea and Schleswig-Holstein
+  // that once flooded the mainland, and a few over the Baltic coast and the lakes.
+  struct Named {
+    int x1, y1, width;
+  };
+  for (Named n : {Named{60, 40, 100}, Named{150, 20, 80}, Named{250, 40, 60}, Named{130, 430, 40},
+                  Named{60, 60, 200}}) {
+    vemo::ZoomSelection sel{n.x1, n.y1, n.x1, n.y1};
+    vemo::deriveCorner(sel, n.x1 + n.width, home.viewBottom);
+    const vemo::WorldPoint nw = vemo::screenToWorld(home, sel.x1, sel.y1);
+    const vemo::WorldPoint se = vemo::screenToWorld(home, sel.x2, sel.y2);
+    std::printf("zoom%d_%d_%d %.9g %.9g %.9g %.9g\n", n.width, n.x1, n.y1, nw.lon, nw.lat, se.lon,
+                se.lat);
+  }
+  std::cerr << "sweep windows: " << count << "\n";
+  return 0;
 }
 
 }  // namespace
@@ -524,6 +554,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> a(argv + 1, argv + argc);
   if (a.size() == 4 && a[0] == "place") return place(a[1], a[2], a[3]);
   if (a.size() == 3 && a[0] == "check") return check(a[1], a[2]);
-  std::cerr << "usage: seedcheck place LINES.tsv WINDOWS GRID | check DLAND.tsv WINDOWS\n";
+  if (a.size() == 2 && a[0] == "sweep") return sweep(a[1]);
+  std::cerr << "usage: seedcheck place LINES.tsv WINDOWS GRID | check DLAND.tsv WINDOWS | "
+               "sweep HOMEMASK\n";
   return 2;
 }
