@@ -65,11 +65,16 @@ mv VEMO3HLP.MDB help.mdb
 grep -q "^Fehlercode:  53$" err.txt || fail "missing help database: $(cat err.txt)"
 mv help.mdb VEMO3HLP.MDB
 
-# EGA has a 640 x 350 screen: the map viewport does not fit and the run ends in the report.
-"$VEMO_SCRIPT" --display ega-colour dump.vs 2> err.txt
-status=$?
-[ $status -ne 0 ] && [ $status -ne 3 ] || fail "EGA run exited $status"
-grep -q "^Fehlercode:  5$" err.txt || fail "EGA run: $(cat err.txt)"
+# EGA has a 640 x 350 screen, CGA and MCGA get no graphics mode at all: the map viewport
+# does not fit and the run ends in the report. A VGA with a monochrome display runs.
+for adapter in ega-colour ega-mono cga mcga; do
+  "$VEMO_SCRIPT" --display $adapter dump.vs 2> err.txt
+  status=$?
+  [ $status -ne 0 ] && [ $status -ne 3 ] || fail "$adapter run exited $status"
+  grep -q "^Fehlercode:  5$" err.txt || fail "$adapter run: $(cat err.txt)"
+done
+"$VEMO_SCRIPT" --display vga-mono dump.vs 2> /dev/null
+[ $? -eq 3 ] || fail "VGA mono run did not reach the map screen"
 
 # A Hercules card: the message and an end after a key; nothing is written.
 rm -f C1.PDT
