@@ -1,0 +1,79 @@
+// The map screen loop driven by scripted input: the place pointer's toggle by space and
+// right button (a left click leaves it), no pointer for places without a position or
+// outside the window, and browsing a table of one place.
+#include "shell/maploop.h"
+
+#include <gtest/gtest.h>
+
+#include "map_rig.h"
+#include "platform/display.h"
+
+namespace vemo {
+namespace {
+
+using testing::MapRig;
+using testing::place;
+
+// A pixel on the pointer's horizontal leader, left of the place panel.
+constexpr int kLeaderX = 350, kLeaderY = 35;
+
+// Runs the loop until the script is used up.
+void runLoop(MapRig& rig) {
+  int handle = kButtonBarWindow;
+  openWindow(rig.st->kit, 46, 30, 80, 34, 2, 0x74, "", handle);
+  EXPECT_THROW(mapScreenLoop(*rig.st), ScriptEnded);
+}
+
+bool pointerShown(const MapRig& rig) {
+  return rig.pixel(kLeaderX, kLeaderY) == 12;  // XOR 12 over the black screen
+}
+
+TEST(MapScreenPointer, SpaceOrRightButtonShowsItAKeyOrRightButtonRemovesIt) {
+  // Every poll of the program takes the next script line, the mouse reads between the
+  // steps too: "mouse 1 1 0" lines let those reads pass, so that each click or key below
+  // reaches the wait it is meant for.
+  const struct {
+    const char* script;
+    bool shown;
+  } cases[] = {
+      {"key Space\nmouse 1 1 0\nmouse 1 1 0\n", true},
+      {"click 100 100 right\nmouse 1 1 0\n", true},
+      {"key Space\nmouse 1 1 0\nmouse 1 1 0\nclick 100 100\nmouse 1 1 0\n", true},
+      {"key Space\nmouse 1 1 0\nmouse 1 1 0\nkey a\nmouse 1 1 0\n", false},
+      {"key Space\nmouse 1 1 0\nmouse 1 1 0\nclick 100 100 right\nmouse 1 1 0\n", false},
+      {"click 100 100 right\nmouse 1 1 0\nmouse 1 1 0\nclick 100 100 right\nmouse 1 1 0\n", false},
+      {"key Space\nmouse 1 1 0\nmouse 1 1 0\nkey a\nmouse 1 1 0\nkey Space\nmouse 1 1 0\n"
+       "mouse 1 1 0\n",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    MapRig rig(c.script);
+    rig.createPlaces({place("10115 ", "Berlin", 13.4, 52.5)});
+    runLoop(rig);
+    EXPECT_EQ(pointerShown(rig), c.shown);
+  }
+}
+
+TEST(MapScreenPointer, NoneForAPlaceWithoutPositionOrOutsideTheWindow) {
+  for (double lon : {0.0, 16.0}) {
+    SCOPED_TRACE(lon);
+    MapRig rig("key Space\nmouse 1 1 0\nmouse 1 1 0\nclick 100 100 right\nmouse 1 1 0\n");
+    rig.createPlaces({place("10115 ", "Irgendwo", lon, 52.5)});
+    runLoop(rig);
+    EXPECT_FALSE(pointerShown(rig));
+  }
+}
+
+TEST(MapScreenBrowse, OnePlaceStaysCurrentBothWays) {
+  // Field 2 is the previous place, field 3 the next.
+  MapRig rig("key Tab\nkey Enter\nkey Enter\nkey Tab\nkey Enter\nkey Enter\n");
+  rig.createPlaces({place("10115 ", "Berlin", 13.4, 52.5)});
+  runLoop(rig);
+  EXPECT_EQ(getText(rig.st->placeRecord.F1), "10115 ");
+  EXPECT_EQ(testing::textAt(rig.platform, 46, 2, 2, 0, 6), "10115 ");
+  EXPECT_EQ(testing::textAt(rig.platform, 46, 2, 2, 1, 6), "Berlin");
+}
+
+}  // namespace
+}  // namespace vemo
