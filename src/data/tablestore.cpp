@@ -1,7 +1,9 @@
 // The indexed table store on SQLite. Each database file is one SQLite connection shared
 // by the handles opened on it; each handle is a cursor: a table, an index and a position
 // (rowid plus the key of that row). Every move and seek is one indexed lookup with a
-// prepared, cached statement; nothing is loaded into memory. Writes open a transaction
+// prepared, cached statement; nothing is loaded into memory. Moving forward row by row
+// keeps that lookup's statement running, so each further moveNext is one step of it
+// and retrieve reads the row the step delivered. Writes open a transaction
 // lazily, which checkpoint and closeAll commit, so many row changes of one command reach
 // the disk in one flush.
 #include "data/tablestore.h"
@@ -24,11 +26,8 @@ namespace vemo {
 namespace {
 
 enum class Op {
-  First,
   Last,
-  Next,
   Prev,
-  NextEqual,
   PrevEqual,
   SeekEq,
   SeekGe,
@@ -36,8 +35,15 @@ enum class Op {
   KeyOf,
   Insert,
   Update,
-  Delete
+  Delete,
+  // Running statements for moves forward: every row from the first, the rows with the
+  // current key after the current rowid (index orders), the rows after the current key.
+  RunFrom,
+  RunEqualAfter,
+  RunAfter
 };
+
+struct Cursor;
 
 struct Connection {
   std::string path;
@@ -45,6 +51,7 @@ struct Connection {
   int users = 0;
   std::map<std::tuple<const TableDef*, const IndexDef*, Op>, sqlite3_stmt*> statements;
   std::vector<const IndexDef*> indexesFound;  // indexes known to exist in the file
+  std::map<sqlite3_stmt*, Cursor*> running;   // running statements and their cursor
 };
 
 enum class Position { Undefined, OnRow, Deleted, Eof, Bof, Empty };
@@ -62,6 +69,11 @@ struct Cursor {
   Position pos = Position::Undefined;
   int64_t rowid = 0;
   std::vector<KeyValue> key;  // key of the current (or just deleted) row
+  // While set, this statement's current result row is the cursor's current row, and
+  // stepping it delivers the following rows in the cursor's order. The rowid and key
+  // above are taken from it only when the run ends, since most steps never need them.
+  sqlite3_stmt* run = nullptr;
+  Op runOp = Op::RunFrom;
 };
 
 }  // namespace
@@ -104,20 +116,20 @@ std::string quoted(const char* name) {
   return std::string("\"") + name + "\"";
 }
 
-std::string orderBy(const IndexDef* index, bool descending) {
+std::string orderBy(const IndexDef* index, bool descending, bool oneRow = true) {
   std::string s = " ORDER BY ";
   const char* dir = descending ? " DESC" : "";
   if (index)
     for (int k = 0; k < index->keyCount; ++k) s += std::string(index->keyColumns[k]) + dir + ", ";
-  return s + "rowid" + dir + " LIMIT 1";
+  return s + "rowid" + dir + (oneRow ? " LIMIT 1" : "");
 }
 
-// The row after (or before) the current one in an index order takes two exact index
-// seeks, so that a run of equal keys is never stepped through row by row: the next row
-// with an equal key by rowid (the *Equal statements), else the first row with a greater
-// key. Parameters ?1..?k are the current key, ?k+1 its rowid.
+// The rows after (or before) the current one in an index order take two exact index
+// seeks, so that a run of equal keys is never stepped through row by row: the rows with
+// an equal key by rowid (equalKey), then those with a greater (smaller) key. Parameters
+// ?1..?k are the current key, ?k+1 its rowid.
 std::string stepPastSql(const std::string& select, const IndexDef& index, bool forward,
-                        bool equalKey) {
+                        bool equalKey, bool oneRow = true) {
   std::string equal, keys, params;
   for (int k = 0; k < index.keyCount; ++k) {
     std::string n = std::to_string(k + 1);
@@ -128,8 +140,9 @@ std::string stepPastSql(const std::string& select, const IndexDef& index, bool f
   const char* cmp = forward ? " > " : " < ";
   if (equalKey)
     return select + " WHERE " + equal + "rowid" + cmp + "?" + std::to_string(index.keyCount + 1) +
-           " ORDER BY rowid" + (forward ? "" : " DESC") + " LIMIT 1";
-  return select + " WHERE (" + keys + ")" + cmp + "(" + params + ")" + orderBy(&index, !forward);
+           " ORDER BY rowid" + (forward ? "" : " DESC") + (oneRow ? " LIMIT 1" : "");
+  return select + " WHERE (" + keys + ")" + cmp + "(" + params + ")" +
+         orderBy(&index, !forward, oneRow);
 }
 
 // The record's columns, without the hidden key column.
@@ -140,6 +153,19 @@ std::vector<const ColumnDef*> recordColumns(const TableDef& t) {
   return cols;
 }
 
+// A running statement returns the rowid, the index's key columns, then the record's
+// columns, in the cursor's order without a limit.
+std::string runSql(const TableDef& t, const IndexDef* index, Op op) {
+  std::string select = "SELECT rowid";
+  if (index)
+    for (int k = 0; k < index->keyCount; ++k) select += std::string(", ") + index->keyColumns[k];
+  for (const ColumnDef* c : recordColumns(t)) select += std::string(", ") + c->name;
+  select += " FROM " + quoted(t.name);
+  if (op == Op::RunFrom) return select + orderBy(index, false, false);
+  if (!index) return select + " WHERE rowid > ?1" + orderBy(nullptr, false, false);
+  return stepPastSql(select, *index, true, op == Op::RunEqualAfter, false);
+}
+
 std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
   const std::string table = quoted(t.name);
   // Position queries return the rowid first, then the index's key columns.
@@ -148,18 +174,13 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
     for (int k = 0; k < index->keyCount; ++k) select += std::string(", ") + index->keyColumns[k];
   select += " FROM " + table;
   switch (op) {
-    case Op::First:
-      return select + orderBy(index, false);
     case Op::Last:
       return select + orderBy(index, true);
-    case Op::Next:
     case Op::Prev:
-      return index ? stepPastSql(select, *index, op == Op::Next, false)
-                   : select + (op == Op::Next ? " WHERE rowid > ?" : " WHERE rowid < ?") +
-                         orderBy(nullptr, op == Op::Prev);
-    case Op::NextEqual:
+      return index ? stepPastSql(select, *index, false, false)
+                   : select + " WHERE rowid < ?" + orderBy(nullptr, true);
     case Op::PrevEqual:
-      return stepPastSql(select, *index, op == Op::NextEqual, true);
+      return stepPastSql(select, *index, false, true);
     case Op::SeekEq:
       return select + " WHERE " + index->keyColumns[0] + " = ?" + orderBy(index, false);
     case Op::SeekGe:
@@ -188,11 +209,38 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
     }
     case Op::Delete:
       return "DELETE FROM " + table + " WHERE rowid = ?";
+    case Op::RunFrom:
+    case Op::RunEqualAfter:
+    case Op::RunAfter:
+      return runSql(t, index, op);
   }
   return {};
 }
 
 void ensureTransaction(Connection& c);
+
+void takePosition(Cursor& cur, sqlite3_stmt* stmt);
+
+// Ends the cursor's running statement; its position stays, and the next move looks it
+// up afresh.
+void dropRun(Cursor& cur) {
+  if (!cur.run) return;
+  takePosition(cur, cur.run);
+  sqlite3_reset(cur.run);
+  cur.conn->running.erase(cur.run);
+  cur.run = nullptr;
+}
+
+// Ends every running statement of the file: before a write, which they must not see
+// half done, and before a commit.
+void dropAllRuns(Connection& c) {
+  for (auto& [stmt, cur] : c.running) {
+    takePosition(*cur, stmt);
+    sqlite3_reset(stmt);
+    cur->run = nullptr;
+  }
+  c.running.clear();
+}
 
 sqlite3_stmt* statement(Cursor& cur, Op op) {
   bool positional = op != Op::Row && op != Op::Insert && op != Op::Update && op != Op::Delete;
@@ -227,12 +275,14 @@ void ensureTransaction(Connection& c) {
 }
 
 void commit(Connection& c) {
+  dropAllRuns(c);
   // A failed write may have rolled the transaction back already (disk full, I/O error).
   if (sqlite3_get_autocommit(c.db)) return;
   exec(c, "COMMIT");
 }
 
 void closeConnection(TableStoreState& s, Connection* c) {
+  dropAllRuns(*c);
   for (auto& [id, stmt] : c->statements) sqlite3_finalize(stmt);
   c->statements.clear();
   sqlite3_close(c->db);
@@ -265,7 +315,8 @@ Connection& connectionFor(TableStoreState& s, std::string_view file) {
     if (c->path == path) return *c;
   if (int err = fileAccessErrorNumber(path)) raiseError(err);
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // A store and its connections belong to one thread: no locking around every call.
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     rc = db ? sqlite3_extended_errcode(db) : rc;
     sqlite3_close(db);
@@ -325,20 +376,74 @@ void bindKeyAfterCurrent(Cursor& cur, sqlite3_stmt* stmt, bool withRowid) {
   if (withRowid) sqlite3_bind_int64(stmt, i, cur.rowid);
 }
 
-void moveTo(Cursor& cur, Op op) {
-  bool forward = op == Op::First || op == Op::Next;
-  Position none = forward ? Position::Eof : Position::Bof;
-  bool stepping = op == Op::Next || op == Op::Prev;
-  if (stepping && cur.index) {
-    sqlite3_stmt* equal = statement(cur, forward ? Op::NextEqual : Op::PrevEqual);
+bool stepRun(Cursor& cur);
+
+// Starts a running statement for the cursor and steps it to its first row; a statement
+// running for another cursor on the same table and order is taken from it.
+bool startRun(Cursor& cur, Op op) {
+  sqlite3_stmt* stmt = statement(cur, op);
+  auto it = cur.conn->running.find(stmt);
+  if (it != cur.conn->running.end()) dropRun(*it->second);
+  if (op != Op::RunFrom) bindKeyAfterCurrent(cur, stmt, !cur.index || op == Op::RunEqualAfter);
+  cur.run = stmt;
+  cur.runOp = op;
+  cur.conn->running.emplace(stmt, &cur);
+  return stepRun(cur);
+}
+
+// Steps the running statement: true with the cursor on the next row; false, with the
+// run ended, when the statement has no more rows.
+bool stepRun(Cursor& cur) {
+  int rc = sqlite3_step(cur.run);
+  if (rc == SQLITE_ROW) {
+    cur.pos = Position::OnRow;
+    return true;
+  }
+  rc = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(cur.conn->db);
+  // No row to take the position from: an ended run leaves the cursor past its end.
+  sqlite3_reset(cur.run);
+  cur.conn->running.erase(cur.run);
+  cur.run = nullptr;
+  if (rc != SQLITE_OK) raiseSqlite(rc);
+  return false;
+}
+
+// moveFirst and moveNext in the cursor's order. In an index order the rows after the
+// current one are those with an equal key and a greater rowid, then those with a greater
+// key: two runs, each starting with one exact index seek.
+void moveForward(Cursor& cur, bool first) {
+  if (first) {
+    dropRun(cur);
+    if (!startRun(cur, Op::RunFrom)) cur.pos = Position::Empty;
+    return;
+  }
+  if (cur.run) {
+    Op op = cur.runOp;
+    if (stepRun(cur)) return;
+    if (op != Op::RunEqualAfter) {
+      cur.pos = Position::Eof;
+      return;
+    }
+  } else if (cur.index && startRun(cur, Op::RunEqualAfter)) {
+    return;
+  }
+  if (!startRun(cur, Op::RunAfter)) cur.pos = Position::Eof;
+}
+
+// moveLast and movePrevious: one lookup each, the previous row in an index order being
+// the one with an equal key and a smaller rowid, else the last with a smaller key.
+void moveBackward(Cursor& cur, bool last) {
+  dropRun(cur);
+  if (!last && cur.index) {
+    sqlite3_stmt* equal = statement(cur, Op::PrevEqual);
     bindKeyAfterCurrent(cur, equal, true);
     position(cur, equal, Position::Deleted);
     if (cur.pos == Position::OnRow) return;
   }
-  sqlite3_stmt* stmt = statement(cur, op);
-  if (stepping) bindKeyAfterCurrent(cur, stmt, !cur.index);
-  position(cur, stmt, none);
-  if ((op == Op::First || op == Op::Last) && cur.pos == none) cur.pos = Position::Empty;
+  sqlite3_stmt* stmt = statement(cur, last ? Op::Last : Op::Prev);
+  if (!last) bindKeyAfterCurrent(cur, stmt, !cur.index);
+  position(cur, stmt, Position::Bof);
+  if (last && cur.pos == Position::Bof) cur.pos = Position::Empty;
 }
 
 const IndexDef& seekIndex(const Cursor& cur) {
@@ -347,6 +452,7 @@ const IndexDef& seekIndex(const Cursor& cur) {
 }
 
 void seek(Cursor& cur, Op op, std::string_view key) {
+  dropRun(cur);
   const IndexDef& index = seekIndex(cur);
   if (index.seekType == ColumnType::Fixed) raiseError(5);
   std::string bytes = index.seekType == ColumnType::FoldedKey
@@ -359,6 +465,7 @@ void seek(Cursor& cur, Op op, std::string_view key) {
 }
 
 void seek(Cursor& cur, Op op, int64_t key) {
+  dropRun(cur);
   const IndexDef& index = seekIndex(cur);
   if (index.seekType != ColumnType::Fixed) raiseError(5);
   sqlite3_stmt* stmt = statement(cur, op);
@@ -414,25 +521,26 @@ int bindRecord(sqlite3_stmt* s, const HelpLine& r) {
   return 5;
 }
 
-void readRecord(sqlite3_stmt* s, PlaceRecord& r) {
-  readText(s, 0, r.F1);
-  readText(s, 1, r.F2);
-  r.F3 = sqlite3_column_int64(s, 2);
-  r.F4 = sqlite3_column_int64(s, 3);
-  r.F5 = readInt16(s, 4);
-  r.F6 = readInt16(s, 5);
-  readText(s, 6, r.F7);
-  readText(s, 7, r.F8);
+// Reads the record's columns from result column `c` on.
+void readRecord(sqlite3_stmt* s, int c, PlaceRecord& r) {
+  readText(s, c, r.F1);
+  readText(s, c + 1, r.F2);
+  r.F3 = sqlite3_column_int64(s, c + 2);
+  r.F4 = sqlite3_column_int64(s, c + 3);
+  r.F5 = readInt16(s, c + 4);
+  r.F6 = readInt16(s, c + 5);
+  readText(s, c + 6, r.F7);
+  readText(s, c + 7, r.F8);
 }
-void readRecord(sqlite3_stmt* s, MapPoint& r) {
-  r.LAENGE = sqlite3_column_int64(s, 0);
-  r.BREITE = sqlite3_column_int64(s, 1);
-  readText(s, 2, r.TYP);
+void readRecord(sqlite3_stmt* s, int c, MapPoint& r) {
+  r.LAENGE = sqlite3_column_int64(s, c);
+  r.BREITE = sqlite3_column_int64(s, c + 1);
+  readText(s, c + 2, r.TYP);
 }
-void readRecord(sqlite3_stmt* s, HelpLine& r) {
-  readText(s, 0, r.THEMA);
-  r.ZEILE = readInt16(s, 1);
-  readText(s, 2, r.HELPMSG);
+void readRecord(sqlite3_stmt* s, int c, HelpLine& r) {
+  readText(s, c, r.THEMA);
+  r.ZEILE = readInt16(s, c + 1);
+  readText(s, c + 2, r.HELPMSG);
 }
 
 template <typename R>
@@ -458,16 +566,22 @@ Cursor& onRow(Cursor& cur) {
 template <typename R>
 void retrieveRow(TableStore& store, int handle, R& out) {
   Cursor& cur = onRow(cursorFor<R>(store, handle));
+  if (cur.run) {
+    // The running statement stands on the current row: rowid and key columns first.
+    readRecord(cur.run, 1 + static_cast<int>(cur.key.size()), out);
+    return;
+  }
   sqlite3_stmt* stmt = statement(cur, Op::Row);
   StatementUse use{stmt};
   sqlite3_bind_int64(stmt, 1, cur.rowid);
   if (!step(stmt)) raiseError(85);  // the row was deleted under another handle
-  readRecord(stmt, out);
+  readRecord(stmt, 0, out);
 }
 
 template <typename R>
 void updateRow(TableStore& store, int handle, const R& row) {
   Cursor& cur = onRow(cursorFor<R>(store, handle));
+  dropAllRuns(*cur.conn);
   ensureTransaction(*cur.conn);
   {
     sqlite3_stmt* stmt = statement(cur, Op::Update);
@@ -492,6 +606,7 @@ void updateRow(TableStore& store, int handle, const R& row) {
 template <typename R>
 void insertRow(TableStore& store, int handle, const R& row) {
   Cursor& cur = cursorFor<R>(store, handle);
+  dropAllRuns(*cur.conn);
   ensureTransaction(*cur.conn);
   sqlite3_stmt* stmt = statement(cur, Op::Insert);
   StatementUse use{stmt};
@@ -546,6 +661,7 @@ void close(TableStore& store, int handle) {
   TableStoreState& s = *store.state;
   Cursor& cur = cursorOf(s, handle);
   Connection* conn = cur.conn;
+  dropRun(cur);
   s.cursors.erase(handle);
   if (--conn->users > 0) return;
   try {
@@ -567,6 +683,7 @@ void closeAll(TableStore& store) {
       if (!error) error = e.code;
     }
   }
+  for (auto& c : s.connections) dropAllRuns(*c);
   s.cursors.clear();
   while (!s.connections.empty()) closeConnection(s, s.connections.back().get());
   if (error) raiseError(error);
@@ -588,6 +705,7 @@ void setIndex(TableStore& store, int handle, std::string_view index) {
       found.push_back(def);
     }
   }
+  dropRun(cur);
   cur.index = def;
   cur.keyTypes.clear();
   if (def) {
@@ -605,11 +723,11 @@ std::string currentIndex(const TableStore& store, int handle) {
 }
 
 void moveFirst(TableStore& store, int handle) {
-  moveTo(cursorOf(*store.state, handle), Op::First);
+  moveForward(cursorOf(*store.state, handle), true);
 }
 
 void moveLast(TableStore& store, int handle) {
-  moveTo(cursorOf(*store.state, handle), Op::Last);
+  moveBackward(cursorOf(*store.state, handle), true);
 }
 
 void moveNext(TableStore& store, int handle) {
@@ -617,11 +735,11 @@ void moveNext(TableStore& store, int handle) {
   switch (cur.pos) {
     case Position::OnRow:
     case Position::Deleted:
-      moveTo(cur, Op::Next);
+      moveForward(cur, false);
       break;
     case Position::Undefined:
     case Position::Bof:
-      moveTo(cur, Op::First);
+      moveForward(cur, true);
       break;
     case Position::Eof:
     case Position::Empty:
@@ -634,11 +752,11 @@ void movePrevious(TableStore& store, int handle) {
   switch (cur.pos) {
     case Position::OnRow:
     case Position::Deleted:
-      moveTo(cur, Op::Prev);
+      moveBackward(cur, false);
       break;
     case Position::Undefined:
     case Position::Eof:
-      moveTo(cur, Op::Last);
+      moveBackward(cur, true);
       break;
     case Position::Bof:
     case Position::Empty:
@@ -701,6 +819,7 @@ void insert(TableStore& store, int handle, const HelpLine& row) {
 // movePrevious with the row before it; until then there is no current row.
 void deleteCurrent(TableStore& store, int handle) {
   Cursor& cur = onRow(cursorOf(*store.state, handle));
+  dropAllRuns(*cur.conn);
   ensureTransaction(*cur.conn);
   sqlite3_stmt* stmt = statement(cur, Op::Delete);
   StatementUse use{stmt};
