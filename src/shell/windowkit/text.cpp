@@ -1,6 +1,9 @@
 // Text output of the window kit: single cells in the current font, plain and
 // colour-marked printing into a window's interior.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "platform/draw.h"
 #include "platform/font8x14.h"
@@ -8,12 +11,46 @@
 
 namespace vemo {
 
+namespace {
+
+static_assert(kCellWidth == 8 && kTextColumns * kCellWidth <= kScreenWidth &&
+              kTextRows * kCellHeight <= kScreenHeight);
+
+// For every glyph row byte, the eight pixels it covers as a mask of 0xFF bytes in memory
+// order, the most significant bit leftmost.
+constexpr std::array<uint64_t, 256> kRowMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int i = 0; i < 8; ++i)
+      if (bits & (0x80 >> i)) {
+        int byte = std::endian::native == std::endian::little ? i : 7 - i;
+        masks[bits] |= uint64_t{0xFF} << (8 * byte);
+      }
+  return masks;
+}();
+
+// Draws a text cell, which always lies wholly on the screen: each glyph row is written as
+// one eight-pixel word of foreground and background colour.
+void renderCell(Screen& screen, int x, int y, const uint8_t* rows, uint8_t attr) {
+  ++screen.changes;
+  const uint64_t fg = uint64_t{0x0101010101010101} * (attr & 0x0F);
+  const uint64_t bg = uint64_t{0x0101010101010101} * (attr >> 4);
+  uint8_t* at = screen.pixels.data() + y * kScreenWidth + x;
+  for (int r = 0; r < kCellHeight; ++r, at += kScreenWidth) {
+    const uint64_t mask = kRowMasks[rows[r]];
+    const uint64_t pixels = (fg & mask) | (bg & ~mask);
+    std::memcpy(at, &pixels, sizeof pixels);
+  }
+}
+
+}  // namespace
+
 void putCell(WindowKit& kit, int screenColumn, int screenRow, uint8_t ch, uint8_t attr) {
   if (screenColumn < 1 || screenColumn > kTextColumns || screenRow < 1 || screenRow > kTextRows)
     return;
   const uint8_t(*font)[14] = kit.font ? kit.font : kFont8x14;
-  drawGlyph(kit.platform->screen, (screenColumn - 1) * kCellWidth, (screenRow - 1) * kCellHeight,
-            font[ch], kCellHeight, attr & 0x0F, attr >> 4);
+  renderCell(kit.platform->screen, (screenColumn - 1) * kCellWidth, (screenRow - 1) * kCellHeight,
+             font[ch], attr);
   kit.platform->text.at(screenColumn, screenRow) = TextCell{ch, attr};
 }
 
