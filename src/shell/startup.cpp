@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "platform/cp437.h"
 #include "platform/draw.h"
@@ -105,6 +107,13 @@ int runProgram(Platform& platform) {
       runTrapped(*st);
     } catch (const CriticalError& e) {
       return criticalError(*st, e.code);
+    } catch (const std::bad_alloc&) {
+      // Errors of the language library take the same road, under the nearest number.
+      return criticalError(*st, 7);
+    } catch (const std::out_of_range&) {
+      return criticalError(*st, 9);
+    } catch (const std::exception&) {
+      return criticalError(*st, 51);
     }
   } catch (const CloseRequested&) {
     // closed before the data was set up, or the adapter cannot show the map
