@@ -1,58 +1,113 @@
-// The whole program in-process: an error of the language library that reaches the top
-// (here out of memory while the map screen waits) still ends in the critical-error report
-// with the settings written.
+// The whole program in-process on the bundled data: how a run ends and what it leaves
+// in the settings file.
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
-#include <new>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/headless_display.h"
 #include "platform/platform.h"
+#include "shell/settings.h"
 
 namespace vemo {
 namespace {
 
 namespace fs = std::filesystem;
 
-class OutOfMemoryDisplay : public HeadlessDisplay {
- public:
-  OutOfMemoryDisplay() : HeadlessDisplay("") {}
-  // The first input read comes from the map screen's event wait.
-  void poll(InputState&, bool) override { throw std::bad_alloc(); }
+// A scratch copy of the run directory as the working directory of one test.
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::path source = VEMO_RUN_DIR;
+    if (!fs::exists(source / "C1.MDB")) GTEST_SKIP() << "no bundled data in " << source;
+    previous_ = fs::current_path();
+    dir_ = fs::path(::testing::TempDir()) /
+           ("vemo_program_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const char* name : {"C1.MDB", "VEMO3HLP.MDB", "VEMO3.FNT"}) {
+      fs::copy_file(source / name, dir_ / name);
+    }
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+  static std::string settingsBytes() {
+    std::ifstream in("C1.PDT", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir_, previous_;
 };
 
-std::string textRow(const TextScreen& text, int row, int length) {
-  std::string s;
-  for (int column = 1; column <= length; ++column) s += char(text.at(column, row).ch);
-  return s;
+// The script's input, then the user closes the window.
+class ClosingDisplay : public Display {
+ public:
+  explicit ClosingDisplay(std::string_view script) : script_(script) {}
+  void present(const Screen& s, const TextScreen& t) override { script_.present(s, t); }
+  void poll(InputState& input, bool wait) override {
+    if (script_.linesLeft() == 0) throw CloseRequested{};
+    script_.poll(input, wait);
+  }
+  bool mouseDriverPresent() const override { return true; }
+  VideoAdapter videoAdapter() const override { return VideoAdapter::VgaColour; }
+
+ private:
+  HeadlessDisplay script_;
+};
+
+int run(Display& display) {
+  Platform platform;
+  platform.display = &display;
+  return runProgram(platform);
 }
 
-TEST(Program, LibraryErrorEndsInTheReportWithTheSettingsWritten) {
-  const fs::path old = fs::current_path();
-  const fs::path dir =
-      fs::path(::testing::TempDir()) / ("vemo_program_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  for (const char* name : {"C1.MDB", "VEMO3HLP.MDB", "VEMO3.FNT"})
-    fs::copy_file(fs::path(VEMO_RUN_DIR) / name, dir / name);
-  fs::current_path(dir);
+TEST_F(ProgramRun, ClosingTheWindowInADialogEndsLikeEnde) {
+  // next place, then the main menu is open when the window is closed
+  ClosingDisplay display("key Tab\nkey Tab\nkey Enter\nkey Shift+Tab\nkey Shift+Tab\nkey Enter\n");
+  EXPECT_EQ(run(display), 0);
+  std::string bytes = settingsBytes();
+  ASSERT_EQ(bytes.size(), 128u);
+  ProgramSettings s = decodeSettings(bytes);
+  EXPECT_EQ(std::string(s.delimiterText.data() + 19, 6), "01069 ");
+  EXPECT_EQ(s.delimiterText[0], ';');
+}
 
-  Platform platform;
-  OutOfMemoryDisplay display;
-  display.attach(platform.screen, platform.text);
-  platform.display = &display;
-  const int status = runProgram(platform);
+TEST_F(ProgramRun, EndeKeepsReservedBytesAndWritesTheHomeWindow) {
+  ProgramSettings start = defaultSettings();
+  start.homeWest = 1;
+  start.homeNorth = 2;
+  start.homeEast = 3;
+  start.homeSouth = 4;
+  setText(start.reserved32, "ab");
+  setText(start.reserved70, "cd");
+  setText(start.reserved125, "ef");
+  setText(start.delimiterText, ",");
+  writeSettingsFile("C1.PDT", start);
 
-  EXPECT_NE(status, 0);
-  EXPECT_EQ(textRow(platform.text, 1, 21), "Kritischer Fehler !!!");
-  EXPECT_EQ(textRow(platform.text, 9, 15), "Fehlercode:  7 ");
-  EXPECT_EQ(textRow(platform.text, 10, 32), "Fehlerbezeichnung: kein Speicher");
-  EXPECT_EQ(fs::file_size("C1.PDT"), 128u);
-  fs::current_path(old);
-  fs::remove_all(dir);
+  // main menu, then "Ende" (the fifth entry)
+  HeadlessDisplay display("key Enter\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n");
+  EXPECT_EQ(run(display), 0);
+  ProgramSettings end = decodeSettings(settingsBytes());
+  EXPECT_FLOAT_EQ(end.homeWest, 5.7f);
+  EXPECT_FLOAT_EQ(end.homeNorth, 55.3f);
+  EXPECT_FLOAT_EQ(end.homeEast, 15.5f);
+  EXPECT_FLOAT_EQ(end.homeSouth, 47.0f);
+  EXPECT_EQ(getText(end.reserved32), "ab");
+  EXPECT_EQ(getText(end.reserved70), "cd");
+  EXPECT_EQ(getText(end.reserved125), "ef");
+  EXPECT_EQ(std::string(end.delimiterText.data(), 19), "," + std::string(18, ' '));
+  EXPECT_EQ(std::string(end.delimiterText.data() + 19, 6), "01067 ");
 }
 
 }  // namespace
