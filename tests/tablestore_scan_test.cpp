@@ -1,6 +1,7 @@
 // Row-by-row moves of the table store while other things happen on the same file:
 // several handles scanning the same table in the same order, writes through another
-// handle ahead of and on the current row, checkpoints and seeks between moves.
+// handle ahead of and on the current row, checkpoints and seeks between moves, moves on
+// from a seek.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -144,6 +145,22 @@ TEST_F(TableStoreScanTest, OwnWritesCheckpointsAndSeeksBetweenMoves) {
   PlaceRecord r = place("10000 ", "B3 vorn");
   update(store, 1, r);
   EXPECT_EQ(rest(1), (Names{"B3 vorn", "C", "B2", "E", "G", "F"}));
+}
+
+TEST_F(TableStoreScanTest, MovesAfterASeekGoOnInTheOrder) {
+  insert(store, 1, place("30000 ", "B4"));
+  setIndex(store, 1, "PLZ");
+  seekEq(store, 1, "30000");
+  EXPECT_EQ(rest(1), (Names{"B1", "B2", "B3", "B4", "E", "D", "G", "F"}));
+  seekGe(store, 1, "35");
+  EXPECT_EQ(rest(1), (Names{"E", "D", "G", "F"}));
+  seekEq(store, 1, "70000 ");
+  moveNext(store, 1);
+  EXPECT_TRUE(eof(store, 1));
+  seekEq(store, 1, "35000 ");
+  EXPECT_TRUE(eof(store, 1));
+  moveNext(store, 1);
+  EXPECT_TRUE(eof(store, 1));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The indexed table store on SQLite. Each database file is one SQLite connection shared
 // by the handles opened on it; each handle is a cursor: a table, an index and a position
 // (rowid plus the key of that row). Every move and seek is one indexed lookup with a
-// prepared, cached statement; nothing is loaded into memory. Moving forward row by row
-// keeps that lookup's statement running, so each further moveNext is one step of it
-// and retrieve reads the row the step delivered. Writes open a transaction
-// lazily, which checkpoint and closeAll commit, so many row changes of one command reach
-// the disk in one flush.
+// prepared, cached statement; nothing is loaded into memory. A seek or a move forward
+// keeps its lookup's statement running, so each further moveNext is one step of it and
+// retrieve reads the row the step delivered; any write, checkpoint or other move ends
+// it. Writes open a transaction lazily, which checkpoint and closeAll commit, so many row
+// changes of one command reach the disk in one flush.
 #include "data/tablestore.h"
 
 #include <sqlite3.h>
@@ -29,18 +29,20 @@ enum class Op {
   Last,
   Prev,
   PrevEqual,
-  SeekEq,
-  SeekGe,
   Row,
   KeyOf,
   Insert,
   Update,
   Delete,
   // Running statements for moves forward: every row from the first, the rows with the
-  // current key after the current rowid (index orders), the rows after the current key.
+  // current key after the current rowid (index orders), the rows after the current key;
+  // the seeks, and the rows after those with the key sought (the first key column only).
   RunFrom,
   RunEqualAfter,
-  RunAfter
+  RunAfter,
+  SeekEq,
+  SeekGe,
+  SeekAfter
 };
 
 struct Cursor;
@@ -74,6 +76,7 @@ struct Cursor {
   // above are taken from it only when the run ends, since most steps never need them.
   sqlite3_stmt* run = nullptr;
   Op runOp = Op::RunFrom;
+  KeyValue seekKey;  // the key of the last seek, for the rows after those it found
 };
 
 }  // namespace
@@ -162,6 +165,10 @@ std::string runSql(const TableDef& t, const IndexDef* index, Op op) {
   for (const ColumnDef* c : recordColumns(t)) select += std::string(", ") + c->name;
   select += " FROM " + quoted(t.name);
   if (op == Op::RunFrom) return select + orderBy(index, false, false);
+  if (op == Op::SeekEq || op == Op::SeekGe || op == Op::SeekAfter) {
+    const char* cmp = op == Op::SeekEq ? " = ?1" : op == Op::SeekGe ? " >= ?1" : " > ?1";
+    return select + " WHERE " + index->keyColumns[0] + cmp + orderBy(index, false, false);
+  }
   if (!index) return select + " WHERE rowid > ?1" + orderBy(nullptr, false, false);
   return stepPastSql(select, *index, true, op == Op::RunEqualAfter, false);
 }
@@ -181,10 +188,6 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
                    : select + " WHERE rowid < ?" + orderBy(nullptr, true);
     case Op::PrevEqual:
       return stepPastSql(select, *index, false, true);
-    case Op::SeekEq:
-      return select + " WHERE " + index->keyColumns[0] + " = ?" + orderBy(index, false);
-    case Op::SeekGe:
-      return select + " WHERE " + index->keyColumns[0] + " >= ?" + orderBy(index, false);
     case Op::KeyOf:
       return select + " WHERE rowid = ?";
     case Op::Row: {
@@ -212,6 +215,9 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
     case Op::RunFrom:
     case Op::RunEqualAfter:
     case Op::RunAfter:
+    case Op::SeekEq:
+    case Op::SeekGe:
+    case Op::SeekAfter:
       return runSql(t, index, op);
   }
   return {};
@@ -380,14 +386,30 @@ bool stepRun(Cursor& cur);
 
 // Starts a running statement for the cursor and steps it to its first row; a statement
 // running for another cursor on the same table and order is taken from it.
-bool startRun(Cursor& cur, Op op) {
+sqlite3_stmt* claimRun(Cursor& cur, Op op) {
   sqlite3_stmt* stmt = statement(cur, op);
   auto it = cur.conn->running.find(stmt);
   if (it != cur.conn->running.end()) dropRun(*it->second);
-  if (op != Op::RunFrom) bindKeyAfterCurrent(cur, stmt, !cur.index || op == Op::RunEqualAfter);
   cur.run = stmt;
   cur.runOp = op;
   cur.conn->running.emplace(stmt, &cur);
+  return stmt;
+}
+
+void bindSeekKey(sqlite3_stmt* stmt, const KeyValue& key, bool text) {
+  if (text)
+    sqlite3_bind_blob(stmt, 1, key.bytes.data(), static_cast<int>(key.bytes.size()),
+                      SQLITE_TRANSIENT);
+  else
+    sqlite3_bind_int64(stmt, 1, key.number);
+}
+
+bool startRun(Cursor& cur, Op op) {
+  sqlite3_stmt* stmt = claimRun(cur, op);
+  if (op == Op::SeekEq || op == Op::SeekGe || op == Op::SeekAfter)
+    bindSeekKey(stmt, cur.seekKey, cur.index->seekType != ColumnType::Fixed);
+  else if (op != Op::RunFrom)
+    bindKeyAfterCurrent(cur, stmt, !cur.index || op == Op::RunEqualAfter);
   return stepRun(cur);
 }
 
@@ -420,6 +442,10 @@ void moveForward(Cursor& cur, bool first) {
   if (cur.run) {
     Op op = cur.runOp;
     if (stepRun(cur)) return;
+    if (op == Op::SeekEq) {
+      if (!startRun(cur, Op::SeekAfter)) cur.pos = Position::Eof;
+      return;
+    }
     if (op != Op::RunEqualAfter) {
       cur.pos = Position::Eof;
       return;
@@ -459,18 +485,16 @@ void seek(Cursor& cur, Op op, std::string_view key) {
                           ? foldedNameKey(key, static_cast<size_t>(index.seekWidth))
                           : std::string(key.substr(0, static_cast<size_t>(index.seekWidth)));
   bytes.resize(static_cast<size_t>(index.seekWidth), ' ');
-  sqlite3_stmt* stmt = statement(cur, op);
-  sqlite3_bind_blob(stmt, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-  position(cur, stmt, Position::Eof);
+  cur.seekKey.bytes = std::move(bytes);
+  if (!startRun(cur, op)) cur.pos = Position::Eof;
 }
 
 void seek(Cursor& cur, Op op, int64_t key) {
   dropRun(cur);
   const IndexDef& index = seekIndex(cur);
   if (index.seekType != ColumnType::Fixed) raiseError(5);
-  sqlite3_stmt* stmt = statement(cur, op);
-  sqlite3_bind_int64(stmt, 1, key);
-  position(cur, stmt, Position::Eof);
+  cur.seekKey.number = key;
+  if (!startRun(cur, op)) cur.pos = Position::Eof;
 }
 
 // Column access for the record layouts.
