@@ -65,6 +65,22 @@ TEST(MapScreenPointer, NoneForAPlaceWithoutPositionOrOutsideTheWindow) {
   }
 }
 
+TEST(MapScreenPointer, WithoutAMouseDriverClicksDoNothing) {
+  for (bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse);
+    // A click on the menu button, then the right button over the map.
+    MapRig rig("click 400 445\nmouse 1 1 0\nclick 100 100 right\nmouse 1 1 0\nmouse 1 1 0\n",
+               mouse);
+    rig.createPlaces({place("10115 ", "Berlin", 13.4, 52.5)});
+    runLoop(rig);
+    const std::string title = testing::textAt(rig.platform, 10, 7, 19, -1, 10);
+    EXPECT_EQ(title == "Haupt-Men\x81", mouse) << title;
+    if (!mouse) {
+      EXPECT_FALSE(pointerShown(rig));
+    }
+  }
+}
+
 TEST(MapScreenBrowse, OnePlaceStaysCurrentBothWays) {
   // Field 2 is the previous place, field 3 the next.
   MapRig rig("key Tab\nkey Enter\nkey Enter\nkey Tab\nkey Enter\nkey Enter\n");

@@ -341,7 +341,7 @@ FormEvent waitEvent(WindowKit& kit) {
   for (;;) {
     presentNow(p);
     if (int key = pollKey(p)) return handleKey(kit, key);
-    MouseState m = readMouse(p);
+    MouseState m = readKitMouse(kit);
     int pressed = m.buttons & ~kit.lastMouseButtons;
     kit.lastMouseButtons = m.buttons;
     if (pressed & 2) {

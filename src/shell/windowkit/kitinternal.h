@@ -27,6 +27,9 @@ FormField* findField(WindowKit& kit, int id);
 const FormField* findField(const WindowKit& kit, int id);
 // Screen pixel rectangle a field answers mouse presses in.
 Rect fieldHitRect(const WindowKit& kit, const FormField& f);
+// The mouse as the kit sees it: without a mouse driver no button is ever down.
+MouseState readKitMouse(WindowKit& kit);
+
 void drawField(WindowKit& kit, int id, bool pressed = false);
 void drawFocusMark(WindowKit& kit, int id, bool focused);
 // Pick list line counts.

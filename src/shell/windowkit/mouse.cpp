@@ -1,12 +1,20 @@
 // Mouse access of the window kit: status, pointer visibility and the horizontal range.
 #include <algorithm>
 
+#include "shell/windowkit/kitinternal.h"
 #include "shell/windowkit/windowkit.h"
 
 namespace vemo {
 
-MouseState mouseStatus(WindowKit& kit) {
+MouseState kit::readKitMouse(WindowKit& kit) {
   MouseState m = readMouse(*kit.platform);
+  const Display* display = kit.platform->display;
+  if (display != nullptr && !display->mouseDriverPresent()) m.buttons = 0;
+  return m;
+}
+
+MouseState mouseStatus(WindowKit& kit) {
+  MouseState m = kit::readKitMouse(kit);
   kit.lastMouseButtons = m.buttons;
   m.buttons |= kit.unreadPress;
   kit.unreadPress = 0;
