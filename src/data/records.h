@@ -52,16 +52,21 @@ template <size_t N>
 std::string getText(const FixedText<N>& field) {
   return std::string(field.data(), N);
 }
-// The field's text without leading and trailing blanks.
-template <size_t N>
-std::string trimmedText(const FixedText<N>& field) {
-  std::string_view s(field.data(), N);
+// A text without leading and trailing blanks.
+inline std::string trimBlanks(std::string_view s) {
   size_t b = s.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};
   size_t e = s.find_last_not_of(' ');
   return std::string(s.substr(b, e - b + 1));
 }
+// The field's text without leading and trailing blanks.
+template <size_t N>
+std::string trimmedText(const FixedText<N>& field) {
+  return trimBlanks(std::string_view(field.data(), N));
+}
 
-inline float fixedToSingle(int64_t v) { return static_cast<float>(static_cast<double>(v) / 10000.0); }
+inline float fixedToSingle(int64_t v) {
+  return static_cast<float>(static_cast<double>(v) / 10000.0);
+}
 
 }  // namespace vemo

@@ -14,12 +14,6 @@ namespace {
 constexpr int kPageLines = 13;
 constexpr const char* kEndMark = "XXXXX";
 
-std::string trimBlanks(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
 // Loads the topic into textLines 1, 2, ...; returns the number of lines, 0 if none.
 int loadTopic(ProgramState& st, const std::string& topic) {
   setIndex(st.tables, kHelpTable, "MThema");

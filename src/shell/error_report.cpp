@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "data/records.h"
 #include "platform/cp437.h"
 
 namespace vemo {
@@ -54,12 +55,6 @@ const std::pair<int, const char*> kMessages[] = {
     {88, "Datenbank muß repariert werden."},
     {89, "zu wenig Speicher - EMS muß zur Verfügung stehen."},
 };
-
-std::string trimBlanks(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 }  // namespace
 
