@@ -181,6 +181,21 @@ TEST_F(BaseMapData, LandLayerFillsSeasAndLakesButNoLandAtHomeAndZoomed) {
        {{"Ravensburg", 9.61f, 47.78f}, {"Singen", 8.84f, 47.76f}},
        {{"Bodensee", 9.40f, 47.60f}},
        0.6},
+      // Narrow water that the open-sea seeds, kept off the shore, never reach.
+      {"Jade",
+       62,
+       106,
+       30,
+       {{"Wilhelmshaven", 8.08f, 53.53f}, {"Jever", 7.90f, 53.57f}, {"Zetel", 7.98f, 53.42f}},
+       {{"Innenjade", 8.1311f, 53.6528f}},
+       0.6},
+      {"West Ruegen Bodden",
+       272,
+       46,
+       30,
+       {{"Bergen", 13.43f, 54.42f}, {"Greifswald", 13.38f, 54.09f}},
+       {{"Kubitzer Bodden", 13.1697f, 54.3986f}},
+       0.7},
   };
   for (const ZoomCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -81,10 +81,16 @@ cmake --build "$build" --target seedcheck -j8 >/dev/null
 seedcheck="$build/seedcheck"
 
 # The zoom windows a user makes from the home window along the coasts and lakes, each
-# checked too: their masks are made eight at a time.
+# checked too: their masks are made eight at a time. Those of selections at least
+# fill_min pixels wide are fill windows: the water the seeds before leave unfilled there
+# (narrow Wadden and Bodden water, fjord heads) gets seeds of its own.
+fill_min=15
 "$seedcheck" sweep mask_home.bin >sweep.list
 xargs -P 8 -L 1 bash -c 'make_mask "$@"' _ <sweep.list
-awk -v dir="$work" '{ print $1, $2, $3, $4, $5, dir "/mask_" $1 ".bin", "check" }' sweep.list >>windows.txt
+awk -v dir="$work" -v min=$fill_min '{
+    width = $1; sub(/^[a-z]+/, "", width); sub(/_.*/, "", width)
+    print $1, $2, $3, $4, $5, dir "/mask_" $1 ".bin", (width + 0 >= min ? "fill" : "check") }' \
+  sweep.list >>windows.txt
 
 # Open-sea candidates: a 0.1 degree grid over the home window, water nodes only.
 gmt grdlandmask -R5.7/15.5/47.0/55.3 -I0.1 -Dh -N0/1/0/1/0 -Ggrid.nc
@@ -113,7 +119,9 @@ H
     "$shore_cmd" "$border_cmd"
   echo "# TYP \"2\" rows are sea seeds with the columns swapped: LAENGE holds the latitude and"
   echo "# BREITE the longitude. They come after every line, one per water area of the home"
-  echo "# window and of zoomed coastal windows, then open-sea points at least 3 km offshore."
+  echo "# window and of zoomed coastal windows, then open-sea points at least 3 km offshore,"
+  echo "# then one for each water area the zoom windows below (selections $fill_min pixels wide"
+  echo "# or more) still leave unfilled, at its pixel farthest from any line."
   echo "# Every seed was checked to fill no land pixel (against gmt grdlandmask -Dh) in these"
   echo "# windows (west north east south; \"place\": its water areas got seeds):"
   sed 's/^/#   /' windows.list

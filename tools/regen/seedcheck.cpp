@@ -10,7 +10,10 @@
 //     Seeds for every water area of 3 pixels or more in each "place" window, each at the
 //     pixel farthest from any line, then the GRID points (LON LAT, over water) lying at
 //     least 3 km from any line; candidates whose fill reaches a land pixel in any window
-//     are dropped. Output rows: "2<TAB>LAT<TAB>LON" (the seed rows' swapped columns).
+//     are dropped. Then, widest window first, every water area of 3 pixels or more in
+//     each "fill" window that no seed kept so far fills gets the first of a few of its
+//     positions (farthest from any line first) that floods land in no window. Output
+//     rows: "2<TAB>LAT<TAB>LON" (the seed rows' swapped columns).
 //   seedcheck check DLAND.tsv WINDOWS
 //     Draws the whole table in stored order in each window and reports the filled land
 //     pixels and the water left unfilled; exits 1 when any land pixel was filled.
@@ -21,14 +24,17 @@
 //     with the map's own screen-to-world mapping; only those whose pixels in the home
 //     window's mask hold both land and water. Output: "NAME WEST NORTH EAST SOUTH".
 //
-// WINDOWS: one line per window "NAME WEST NORTH EAST SOUTH MASKFILE [check]" ("check":
-// the window only checks, its areas get no seeds of their own); the mask file holds the
+// WINDOWS: one line per window "NAME WEST NORTH EAST SOUTH MASKFILE [place|check|fill]"
+// ("place", the default: its areas get seeds before the grid; "check": the window only
+// checks, its areas get no seeds of their own; "fill": the areas the other seeds leave
+// unfilled get seeds of their own); the mask file holds the
 // bytes of `gmt grd2xyz -ZTLu` of a grid one node wider on each side than the viewport
 // (465 rows of 359 nodes, top row first; 0 water, 1 land). The first window is the home
 // window. A land pixel counts as filled only when it is not next to a line pixel: a line
 // pixel lies up to a pixel off the true shore, so the pixels along the shore belong to
 // either side.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +45,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/records.h"
@@ -61,10 +68,15 @@ struct Row {
   int64_t laenge, breite;
 };
 
+// What a window does for the seeds: its water areas get seeds before the open-sea grid
+// ("place"), only check the seeds ("check"), or have the areas the seeds before leave
+// unfilled get seeds of their own ("fill").
+enum class Use { Place, Check, Fill };
+
 struct Window {
   std::string name;
   MapView view;
-  bool placesSeeds = true;  // false: a window that only checks
+  Use use = Use::Place;
   std::string maskFile;
 };
 
@@ -112,7 +124,14 @@ std::vector<Window> readWindows(const std::string& path) {
     std::string use;
     if (!(ls >> w.name >> west >> north >> east >> south >> w.maskFile))
       fail("bad window: " + line);
-    if (ls >> use) w.placesSeeds = use != "check";
+    if (ls >> use) {
+      if (use == "check")
+        w.use = Use::Check;
+      else if (use == "fill")
+        w.use = Use::Fill;
+      else if (use != "place")
+        fail("bad use: " + line);
+    }
     w.view = viewOf(west, north, east, south);
     out.push_back(std::move(w));
   }
@@ -370,24 +389,94 @@ std::string landAt(const Window& w, const Prepared& p, int area) {
   return "";
 }
 
-// What one candidate seed does in one window.
-struct Effect {
-  int area = -1;      // -1: fills nothing there
-  std::string flood;  // empty, or where it would flood land
+// Every window prepared once, several at a time: the candidates are judged against all
+// of them.
+std::vector<Prepared> prepareAll(const std::vector<Window>& windows,
+                                 const std::vector<Row>& lines) {
+  std::vector<Prepared> out(windows.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < windows.size();) out[k] = prepare(windows[k], lines);
+  };
+  std::vector<std::thread> pool;
+  const unsigned n = std::max(1u, std::min(12u, std::thread::hardware_concurrency()));
+  for (unsigned i = 0; i < n; ++i) pool.emplace_back(work);
+  for (std::thread& t : pool) t.join();
+  return out;
+}
+
+// What one candidate does across all windows: whether it fills land off the shore in any
+// (and where, for the first few), and whether it fills an area no kept seed fills yet.
+struct Verdict {
+  int floodWindows = 0;
+  std::string where;
+  bool adds = false;
 };
+
+struct Judge {
+  const std::vector<Window>& windows;
+  std::vector<Prepared>& prepared;
+  std::vector<std::vector<char>> seen;  // per window and area: a kept seed fills it
+
+  Judge(const std::vector<Window>& w, std::vector<Prepared>& p) : windows(w), prepared(p) {
+    for (const Prepared& q : prepared) seen.emplace_back(q.areas.water.size(), 0);
+  }
+  Verdict judge(const Seed& s) {
+    Verdict v;
+    for (size_t k = 0; k < windows.size(); ++k) {
+      const int area = seedArea(windows[k], prepared[k], s);
+      if (area < 0) continue;
+      if (prepared[k].areas.firmLand[area] > 0 && v.floodWindows++ < 3)
+        v.where += " " + windows[k].name + landAt(windows[k], prepared[k], area);
+      if (!seen[k][area]) v.adds = true;
+    }
+    return v;
+  }
+  void keep(const Seed& s) {
+    for (size_t k = 0; k < windows.size(); ++k) {
+      const int area = seedArea(windows[k], prepared[k], s);
+      if (area >= 0) seen[k][area] = 1;
+    }
+    std::printf("2\t%.4f\t%.4f\n", s.lat / 10000.0, s.lon / 10000.0);
+  }
+};
+
+// Positions to try for one area of a window, best first: its water pixels farthest from
+// any line whose stored position maps back onto the area, each at least two pixels from
+// the ones before, so that a refused position is followed by one elsewhere in the area.
+std::vector<Seed> areaChoices(const Window& w, Prepared& p, const std::vector<double>& dist,
+                              std::vector<size_t>& px, int area, size_t most) {
+  std::stable_sort(px.begin(), px.end(), [&](size_t i, size_t j) { return dist[i] > dist[j]; });
+  std::vector<Seed> out;
+  std::vector<std::pair<int, int>> tried;
+  for (size_t i : px) {
+    if (out.size() >= most) break;
+    const int x = int(i % kW) + kLeft, y = int(i / kW) + kTop;
+    bool near = false;
+    for (auto [tx, ty] : tried) near = near || (std::abs(tx - x) <= 2 && std::abs(ty - y) <= 2);
+    if (near) continue;
+    vemo::WorldPoint wp = vemo::screenToWorld(w.view, x, y);
+    Seed s{std::llround(double(wp.lon) * 10000.0), std::llround(double(wp.lat) * 10000.0)};
+    if (seedArea(w, p, s) != area) continue;
+    tried.push_back({x, y});
+    out.push_back(s);
+  }
+  return out;
+}
 
 int place(const std::string& linesPath, const std::string& windowsPath,
           const std::string& gridPath) {
   std::vector<Row> lines = readTable(linesPath);
   std::vector<Window> windows = readWindows(windowsPath);
+  std::vector<Prepared> prepared = prepareAll(windows, lines);
+  Judge judge(windows, prepared);
 
   // The place windows give their own seeds first.
   std::vector<std::pair<Seed, std::string>> candidates;
-  for (Window& w : windows)
-    if (w.placesSeeds) {
-      Prepared p = prepare(w, lines);
-      for (const Seed& s : areaSeeds(w, p)) candidates.push_back({s, w.name});
-    }
+  for (size_t k = 0; k < windows.size(); ++k)
+    if (windows[k].use == Use::Place)
+      for (const Seed& s : areaSeeds(windows[k], prepared[k]))
+        candidates.push_back({s, windows[k].name});
   std::ifstream grid(gridPath);
   double lon, lat;
   int gridTotal = 0, gridNear = 0;
@@ -400,60 +489,70 @@ int place(const std::string& linesPath, const std::string& windowsPath,
     candidates.push_back({{std::llround(lon * 10000.0), std::llround(lat * 10000.0)}, "grid"});
   }
 
-  // Every candidate in every window, one window at a time.
-  std::vector<std::vector<Effect>> effect(candidates.size(), std::vector<Effect>(windows.size()));
-  std::vector<size_t> areaCount(windows.size());
-  for (size_t k = 0; k < windows.size(); ++k) {
-    Prepared p = prepare(windows[k], lines);
-    areaCount[k] = p.areas.water.size();
-    for (size_t c = 0; c < candidates.size(); ++c) {
-      Effect& e = effect[c][k];
-      e.area = seedArea(windows[k], p, candidates[c].first);
-      if (e.area >= 0 && p.areas.firmLand[e.area] > 0)
-        e.flood = windows[k].name + landAt(windows[k], p, e.area);
-    }
-  }
-
   // Keep a candidate only when it fills no land in any window, and only the first of
   // several that fill the same areas everywhere.
-  std::vector<std::vector<char>> seen(windows.size());
-  for (size_t k = 0; k < windows.size(); ++k) seen[k].assign(areaCount[k], 0);
   int kept = 0, refused = 0, redundant = 0;
   std::map<std::string, int> keptFrom, refusedFrom;
-  for (size_t c = 0; c < candidates.size(); ++c) {
-    const auto& [s, origin] = candidates[c];
-    bool adds = false;
-    std::string bad;
-    int badWindows = 0;
-    for (size_t k = 0; k < windows.size(); ++k) {
-      const Effect& e = effect[c][k];
-      if (e.area < 0) continue;
-      if (!e.flood.empty() && badWindows++ < 3) bad += " " + e.flood;
-      if (!seen[k][e.area]) adds = true;
-    }
-    if (badWindows > 0) {
+  for (const auto& [s, origin] : candidates) {
+    const Verdict v = judge.judge(s);
+    if (v.floodWindows > 0) {
       ++refused;
       ++refusedFrom[origin];
       std::cerr << "refused " << origin << " seed " << s.lon / 1e4 << " " << s.lat / 1e4
-                << ": fills land in " << badWindows << " windows:" << bad << "\n";
+                << ": fills land in " << v.floodWindows << " windows:" << v.where << "\n";
       continue;
     }
     // Grid seeds are kept even when redundant here: they fill seas in other windows.
-    if (!adds && origin != "grid") {
+    if (!v.adds && origin != "grid") {
       ++redundant;
       continue;
     }
-    for (size_t k = 0; k < windows.size(); ++k)
-      if (effect[c][k].area >= 0) seen[k][effect[c][k].area] = 1;
+    judge.keep(s);
     ++kept;
     ++keptFrom[origin];
-    std::printf("2\t%.4f\t%.4f\n", s.lat / 10000.0, s.lon / 10000.0);
   }
   std::cerr << "windows " << windows.size() << ", candidates " << candidates.size() << " (grid "
             << gridTotal << ", " << gridNear << " too near a line), kept " << kept << ", refused "
             << refused << ", redundant " << redundant << "\n";
   for (auto& [origin, n] : keptFrom) std::cerr << "  seeds of " << origin << ": " << n << "\n";
   for (auto& [origin, n] : refusedFrom) std::cerr << "  refused of " << origin << ": " << n << "\n";
+
+  // Then the fill windows, the widest first: every water area still without a seed gets
+  // the first of its positions that floods no land anywhere.
+  std::vector<size_t> fill;
+  for (size_t k = 0; k < windows.size(); ++k)
+    if (windows[k].use == Use::Fill) fill.push_back(k);
+  std::stable_sort(fill.begin(), fill.end(), [&](size_t a, size_t b) {
+    return windows[a].view.east - windows[a].view.west >
+           windows[b].view.east - windows[b].view.west;
+  });
+  int fillKept = 0, fillLeft = 0;
+  for (size_t k : fill) {
+    Prepared& p = prepared[k];
+    std::vector<std::vector<size_t>> pixels(p.areas.water.size());
+    bool any = false;
+    for (size_t i = 0; i < p.areas.id.size(); ++i) {
+      const int a = p.areas.id[i];
+      if (a >= 0 && !p.mask[i] && !judge.seen[k][a] && isWaterArea(p.areas, a))
+        pixels[a].push_back(i), any = true;
+    }
+    if (!any) continue;
+    const std::vector<double> dist = lineDistance(p.lines);
+    for (int a = 0; a < int(pixels.size()); ++a) {
+      if (pixels[a].empty() || judge.seen[k][a]) continue;
+      bool placed = false;
+      for (const Seed& s : areaChoices(windows[k], p, dist, pixels[a], a, 8)) {
+        const Verdict v = judge.judge(s);
+        if (v.floodWindows > 0 || !v.adds) continue;
+        judge.keep(s);
+        placed = true;
+        break;
+      }
+      (placed ? fillKept : fillLeft)++;
+    }
+  }
+  std::cerr << "fill windows " << fill.size() << ": seeds kept " << fillKept
+            << ", areas left without a seed " << fillLeft << "\n";
   return 0;
 }
 
