@@ -31,7 +31,15 @@ int fileErrorNumber(int errnoValue) {
     case EISDIR:
     case ENAMETOOLONG:
     case EINVAL:
+    case EILSEQ:
       return 64;
+    case EBUSY:
+      return 55;
+    case EEXIST:
+      return 58;
+    case ENXIO:
+    case ENODEV:
+      return 68;
     default:
       return 57;
   }

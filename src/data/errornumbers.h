@@ -7,7 +7,8 @@
 namespace vemo {
 
 // An errno value as a file error: 53 not found, 76 path not found, 70 access denied,
-// 61 disk full, 57 device I/O error, 67 too many files, 64 bad file name.
+// 61 disk full, 57 device I/O error, 67 too many files, 64 bad file name, 55 in use,
+// 58 already exists, 68 device not available.
 int fileErrorNumber(int errnoValue);
 // Why a file cannot be opened before touching it: 0 when it exists and may be read and
 // written, else 53, 76 (its directory is missing), 70 or 64 (it is a directory).

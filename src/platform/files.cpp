@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/errornumbers.h"
 #include "platform/cp437.h"
 #include "shell/errors.h"
 
@@ -133,43 +134,13 @@ int resolveName(std::string_view dosName, std::string& hostPath) {
 }
 
 int errorNumberOfErrno(int err, const std::string& hostPath) {
-  switch (err) {
-    case ENOENT: {
-      if (hostPath.empty()) return 53;
-      std::error_code ec;
-      fs::path parent = fs::path(hostPath).parent_path();
-      return parent.empty() || fs::is_directory(parent, ec) ? 53 : 76;
-    }
-    case ENOTDIR:
-      return 76;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return 70;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return 61;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return 64;
-    case EMFILE:
-    case ENFILE:
-      return 67;
-    case EBUSY:
-    case ETXTBSY:
-      return 55;
-    case EEXIST:
-      return 58;
-    case ENXIO:
-    case ENODEV:
-      return 68;
-    default:
-      return 57;
+  if (err == ENOENT && !hostPath.empty()) {
+    // A missing file in a missing directory is "path not found".
+    std::error_code ec;
+    fs::path parent = fs::path(hostPath).parent_path();
+    return parent.empty() || fs::is_directory(parent, ec) ? 53 : 76;
   }
+  return fileErrorNumber(err);
 }
 
 int fileTest(std::string_view dosName) {
