@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace fs = std::filesystem;
 

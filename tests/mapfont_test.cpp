@@ -11,7 +11,7 @@
 #include "map/mapview.h"
 #include "platform/draw.h"
 #include "platform/viewport.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 namespace {

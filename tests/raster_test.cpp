@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/draw.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 namespace {

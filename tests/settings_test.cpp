@@ -10,7 +10,7 @@
 #include <functional>
 #include <iterator>
 
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 namespace {

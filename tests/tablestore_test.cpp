@@ -15,7 +15,7 @@
 #include "data/errornumbers.h"
 #include "data/namekey.h"
 #include "platform/cp437.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 namespace {

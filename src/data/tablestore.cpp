@@ -19,7 +19,7 @@
 #include "data/errornumbers.h"
 #include "data/namekey.h"
 #include "data/schema.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 
@@ -264,7 +264,7 @@ sqlite3_stmt* statement(Cursor& cur, Op op) {
   if (rc != SQLITE_OK) {
     // A column the layout needs is missing from the file's table.
     int code = sqlite3_extended_errcode(cur.conn->db);
-    raiseError((code & 0xff) == SQLITE_ERROR ? 84 : sqliteErrorNumber(code));
+    raiseError((code & 0xff) == SQLITE_ERROR ? kErrInvalidColumn : sqliteErrorNumber(code));
   }
   cur.conn->statements.emplace(id, stmt);
   ensureTransaction(*cur.conn);
@@ -297,7 +297,7 @@ void closeConnection(TableStoreState& s, Connection* c) {
 
 Cursor& cursorOf(TableStoreState& s, int handle) {
   auto it = s.cursors.find(handle);
-  if (it == s.cursors.end()) raiseError(52);
+  if (it == s.cursors.end()) raiseError(kErrBadFileNumber);
   return it->second;
 }
 
@@ -339,11 +339,11 @@ Connection& connectionFor(TableStoreState& s, std::string_view file) {
 void checkTable(Connection& c, const TableDef& t) {
   if (!hasRow(c.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
               t.name, nullptr))
-    raiseError(82);
+    raiseError(kErrTableNotFound);
   for (const ColumnDef& col : t.columns)
     if (!hasRow(c.db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE", t.name,
                 col.name))
-      raiseError(84);
+      raiseError(kErrInvalidColumn);
 }
 
 // Reads the rowid and key of a position query's row into the cursor.
@@ -473,14 +473,14 @@ void moveBackward(Cursor& cur, bool last) {
 }
 
 const IndexDef& seekIndex(const Cursor& cur) {
-  if (!cur.index) raiseError(87);
+  if (!cur.index) raiseError(kErrNullIndex);
   return *cur.index;
 }
 
 void seek(Cursor& cur, Op op, std::string_view key) {
   dropRun(cur);
   const IndexDef& index = seekIndex(cur);
-  if (index.seekType == ColumnType::Fixed) raiseError(5);
+  if (index.seekType == ColumnType::Fixed) raiseError(kErrBadCall);
   std::string bytes = index.seekType == ColumnType::FoldedKey
                           ? foldedNameKey(key, static_cast<size_t>(index.seekWidth))
                           : std::string(key.substr(0, static_cast<size_t>(index.seekWidth)));
@@ -492,7 +492,7 @@ void seek(Cursor& cur, Op op, std::string_view key) {
 void seek(Cursor& cur, Op op, int64_t key) {
   dropRun(cur);
   const IndexDef& index = seekIndex(cur);
-  if (index.seekType != ColumnType::Fixed) raiseError(5);
+  if (index.seekType != ColumnType::Fixed) raiseError(kErrBadCall);
   cur.seekKey.number = key;
   if (!startRun(cur, op)) cur.pos = Position::Eof;
 }
@@ -578,12 +578,12 @@ constexpr Layout layoutOf() {
 template <typename R>
 Cursor& cursorFor(TableStore& store, int handle) {
   Cursor& cur = cursorOf(*store.state, handle);
-  if (cur.table->layout != layoutOf<R>()) raiseError(59);
+  if (cur.table->layout != layoutOf<R>()) raiseError(kErrBadRecordLength);
   return cur;
 }
 
 Cursor& onRow(Cursor& cur) {
-  if (cur.pos != Position::OnRow) raiseError(85);
+  if (cur.pos != Position::OnRow) raiseError(kErrNoCurrentRecord);
   return cur;
 }
 
@@ -598,7 +598,7 @@ void retrieveRow(TableStore& store, int handle, R& out) {
   sqlite3_stmt* stmt = statement(cur, Op::Row);
   StatementUse use{stmt};
   sqlite3_bind_int64(stmt, 1, cur.rowid);
-  if (!step(stmt)) raiseError(85);  // the row was deleted under another handle
+  if (!step(stmt)) raiseError(kErrNoCurrentRecord);  // the row was deleted under another handle
   readRecord(stmt, 0, out);
 }
 
@@ -653,10 +653,10 @@ TableStore::~TableStore() {
 void open(TableStore& store, std::string_view file, std::string_view table, Layout layout,
           int handle) {
   TableStoreState& s = *store.state;
-  if (handle < 1 || handle > kMaxHandle) raiseError(52);
-  if (s.cursors.count(handle)) raiseError(55);
+  if (handle < 1 || handle > kMaxHandle) raiseError(kErrBadFileNumber);
+  if (s.cursors.count(handle)) raiseError(kErrFileAlreadyOpen);
   const TableDef* def = findTable(table);
-  if (!def) raiseError(82);
+  if (!def) raiseError(kErrTableNotFound);
   Connection& conn = connectionFor(s, file);
   try {
     checkTable(conn, *def);
@@ -666,7 +666,7 @@ void open(TableStore& store, std::string_view file, std::string_view table, Layo
   }
   if (def->layout != layout) {
     if (conn.users == 0) closeConnection(s, &conn);
-    raiseError(84);
+    raiseError(kErrInvalidColumn);
   }
   Cursor cur;
   cur.conn = &conn;
@@ -718,14 +718,14 @@ void setIndex(TableStore& store, int handle, std::string_view index) {
   const IndexDef* def = nullptr;
   if (!index.empty()) {
     def = findIndex(*cur.table, index);
-    if (!def) raiseError(83);
+    if (!def) raiseError(kErrIndexNotFound);
     auto& found = cur.conn->indexesFound;
     if (std::find(found.begin(), found.end(), def) == found.end()) {
       if (!hasRow(cur.conn->db,
                   "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE "
                   "AND tbl_name = ? COLLATE NOCASE",
                   def->name, cur.table->name))
-        raiseError(83);
+        raiseError(kErrIndexNotFound);
       found.push_back(def);
     }
   }
@@ -860,7 +860,7 @@ void createDatabase(std::string_view file, std::initializer_list<std::string_vie
   std::vector<const TableDef*> defs;
   for (std::string_view name : tables) {
     const TableDef* def = findTable(name);
-    if (!def) raiseError(82);
+    if (!def) raiseError(kErrTableNotFound);
     defs.push_back(def);
   }
   std::string path(file);
@@ -868,7 +868,7 @@ void createDatabase(std::string_view file, std::initializer_list<std::string_vie
   std::filesystem::remove(path, ignored);
   std::filesystem::remove(path + "-journal", ignored);
   int access = fileAccessErrorNumber(path);
-  if (access != 53) raiseError(access ? access : 58);
+  if (access != kErrFileNotFound) raiseError(access ? access : kErrFileExists);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {

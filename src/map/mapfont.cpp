@@ -4,9 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "data/errornumbers.h"
 #include "platform/viewport.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 
@@ -19,16 +18,16 @@ void loadFont(MapFont& font, const std::string& path) {
     if (!f) {
       const int err = errno;
       const int why = fileAccessErrorNumber(path);  // tells a missing directory apart
-      raiseError(why != 0 && why != 53 ? why : fileErrorNumber(err));
+      raiseError(why != 0 && why != kErrFileNotFound ? why : fileErrorNumber(err));
     }
-    if (std::fclose(f) != 0) raiseError(57);
+    if (std::fclose(f) != 0) raiseError(kErrDeviceIo);
     return;
   }
   if (!f) raiseError(fileErrorNumber(errno));
   std::fread(font.glyphs.data(), 1, font.glyphs.size(), f);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed) raiseError(57);
+  if (failed) raiseError(kErrDeviceIo);
 }
 
 namespace {

@@ -6,7 +6,7 @@
 #include "data/placeseek.h"
 #include "platform/cp437.h"
 #include "platform/viewport.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 namespace {
@@ -48,7 +48,7 @@ bool askPlaceDrawOptions(ProgramState& st, PlaceDrawOptions& options) {
 }
 
 void drawDisc(ProgramState& st, float lon, float lat, int sizeClass, uint8_t colour) {
-  if (st.settings.markerScale == 0) raiseError(11);  // the radius divides by it
+  if (st.settings.markerScale == 0) raiseError(kErrDivisionByZero);  // the radius divides by it
   const float radius = static_cast<float>(sizeClass) / st.settings.markerScale;
   Screen& screen = st.platform.screen;
   worldCircle(screen, lon, lat, radius, colour);

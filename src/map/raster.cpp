@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/draw.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 
@@ -48,7 +48,7 @@ bool matchesAt(std::string_view text, size_t at, std::string_view pattern, bool 
 }  // namespace
 
 void fastLine(Screen& s, int x1, int y1, int x2, int y2, uint16_t colourWord) {
-  if (!onScreen(s, x1, y1) || !onScreen(s, x2, y2)) raiseError(5);
+  if (!onScreen(s, x1, y1) || !onScreen(s, x2, y2)) raiseError(kErrBadCall);
   const auto op = RasterOp(uint8_t(colourWord >> 8) & 0x18);
   drawLine(s, x1, y1, x2, y2, uint8_t(colourWord & 0x0F), op);
 }

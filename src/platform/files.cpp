@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/errornumbers.h"
 #include "platform/cp437.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace fs = std::filesystem;
 
@@ -114,7 +113,7 @@ const char* fopenMode(OpenMode mode) {
 }  // namespace
 
 int resolveName(std::string_view dosName, std::string& hostPath) {
-  if (dosName.empty()) return 64;
+  if (dosName.empty()) return kErrBadFileName;
   int drive = splitDrive(dosName);
   if (drive != kDriveC) return kErrNoSuchDrive;
   if (dosName.empty()) {  // "C:" alone: the current directory
@@ -130,7 +129,7 @@ int resolveName(std::string_view dosName, std::string& hostPath) {
     start = end + 1;
   }
   hostPath = path.string();
-  return hostPath.empty() ? 64 : 0;
+  return hostPath.empty() ? kErrBadFileName : 0;
 }
 
 int errorNumberOfErrno(int err, const std::string& hostPath) {
@@ -138,7 +137,7 @@ int errorNumberOfErrno(int err, const std::string& hostPath) {
     // A missing file in a missing directory is "path not found".
     std::error_code ec;
     fs::path parent = fs::path(hostPath).parent_path();
-    return parent.empty() || fs::is_directory(parent, ec) ? 53 : 76;
+    return parent.empty() || fs::is_directory(parent, ec) ? kErrFileNotFound : kErrPathNotFound;
   }
   return fileErrorNumber(err);
 }
@@ -240,7 +239,7 @@ int tryOpenFile(std::string_view dosName, OpenMode mode, DosFile& file) {
   std::string host;
   if (int error = resolveName(dosName, host)) return error;
   std::error_code ec;
-  if (fs::is_directory(host, ec)) return 70;
+  if (fs::is_directory(host, ec)) return kErrPermissionDenied;
   std::FILE* f = std::fopen(host.c_str(), fopenMode(mode));
   if (!f && mode == OpenMode::Random && errno == ENOENT) f = std::fopen(host.c_str(), "w+b");
   if (!f) return errorNumberOfErrno(errno, host);
@@ -264,19 +263,19 @@ void closeFile(DosFile& file) {
 }
 
 size_t readRecord(DosFile& file, int recordNo, int length, uint8_t* out) {
-  if (!file.handle) raiseError(52);
-  if (recordNo < 1 || length < 1) raiseError(5);
+  if (!file.handle) raiseError(kErrBadFileNumber);
+  if (recordNo < 1 || length < 1) raiseError(kErrBadCall);
   std::fill(out, out + length, uint8_t(0));
   if (std::fseek(file.handle, long(recordNo - 1) * length, SEEK_SET) != 0)
     raiseError(errorNumberOfErrno(errno));
   size_t got = std::fread(out, 1, size_t(length), file.handle);
-  if (std::ferror(file.handle)) raiseError(57);
+  if (std::ferror(file.handle)) raiseError(kErrDeviceIo);
   return got;
 }
 
 void writeRecord(DosFile& file, int recordNo, int length, const uint8_t* data) {
-  if (!file.handle) raiseError(52);
-  if (recordNo < 1 || length < 1) raiseError(5);
+  if (!file.handle) raiseError(kErrBadFileNumber);
+  if (recordNo < 1 || length < 1) raiseError(kErrBadCall);
   if (std::fseek(file.handle, long(recordNo - 1) * length, SEEK_SET) != 0)
     raiseError(errorNumberOfErrno(errno));
   if (std::fwrite(data, 1, size_t(length), file.handle) != size_t(length) ||

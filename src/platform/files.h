@@ -10,10 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
+
 namespace vemo {
 
-inline constexpr int kDriveC = 3;           // drive numbers count from 1 = A
-inline constexpr int kErrNoSuchDrive = 68;  // "Geraet nicht verfuegbar."
+inline constexpr int kDriveC = 3;                              // drive numbers count from 1 = A
+inline constexpr int kErrNoSuchDrive = kErrDeviceUnavailable;  // a drive other than C:
 
 // The host path of a DOS name, matching existing components without regard to case.
 // Returns 0, or an error number (68 for a drive other than C:, 64 for an empty name).

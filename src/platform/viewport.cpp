@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 
@@ -72,7 +72,7 @@ void setViewport(Screen& s, Rect pixels, std::optional<uint8_t> clear,
   if (std::min(pixels.left, pixels.right) < 0 ||
       std::max(pixels.left, pixels.right) >= kScreenWidth ||
       std::min(pixels.top, pixels.bottom) < 0 || std::max(pixels.top, pixels.bottom) >= s.rows) {
-    raiseError(5);
+    raiseError(kErrBadCall);
   }
   s.view.left = std::min(pixels.left, pixels.right);
   s.view.right = std::max(pixels.left, pixels.right);

@@ -9,7 +9,7 @@
 #include "platform/font8x14.h"
 #include "shell/datasetup.h"
 #include "shell/error_report.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 

@@ -5,7 +5,7 @@
 
 #include "mapfiles/mapload.h"
 #include "platform/files.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 

@@ -8,8 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "data/errornumbers.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace vemo {
 
@@ -164,7 +163,7 @@ ProgramSettings readSettingsFile(const std::string& path) {
   if (file.fd < 0) {
     if (errno != ENOENT) raiseFileError();
     FileDescriptor created{::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)};
-    if (created.fd < 0) raiseError(errno == ENOENT ? 76 : fileErrorNumber(errno));
+    if (created.fd < 0) raiseError(errno == ENOENT ? kErrPathNotFound : fileErrorNumber(errno));
     return defaultSettings();
   }
   char buffer[kSettingsLength];
@@ -174,7 +173,7 @@ ProgramSettings readSettingsFile(const std::string& path) {
 
 void writeSettingsFile(const std::string& path, const ProgramSettings& s) {
   FileDescriptor file{::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
-  if (file.fd < 0) raiseError(errno == ENOENT ? 76 : fileErrorNumber(errno));
+  if (file.fd < 0) raiseError(errno == ENOENT ? kErrPathNotFound : fileErrorNumber(errno));
   char record[kSettingsRecordLength];
   record[kSettingsLength] = 0;
   if (::pread(file.fd, record + kSettingsLength, 1, kSettingsLength) < 0) raiseFileError();

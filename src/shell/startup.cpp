@@ -12,7 +12,7 @@
 #include "platform/draw.h"
 #include "shell/critical.h"
 #include "shell/datasetup.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 #include "shell/maploop.h"
 #include "shell/program.h"
 

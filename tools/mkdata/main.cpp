@@ -10,7 +10,7 @@
 
 #include "data/tablestore.h"
 #include "mkdata.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 
 namespace {
 

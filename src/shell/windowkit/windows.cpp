@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/draw.h"
-#include "shell/errors.h"
+#include "platform/errors.h"
 #include "shell/windowkit/kitinternal.h"
 
 namespace vemo {
@@ -218,9 +218,9 @@ void openWindow(WindowKit& kit, int left, int top, int right, int bottom, int fr
   if (handle == 0) {
     for (int h = 1; h <= kMaxWindows && handle == 0; ++h)
       if (!kit.windows[h].open) handle = h;
-    if (handle == 0) raiseError(5);
+    if (handle == 0) raiseError(kErrBadCall);
   }
-  if (handle < 1 || handle > kMaxWindows) raiseError(5);
+  if (handle < 1 || handle > kMaxWindows) raiseError(kErrBadCall);
   if (kit.windows[handle].open) closeWindow(kit, handle);
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
