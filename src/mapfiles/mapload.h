@@ -6,8 +6,11 @@
 
 namespace vemo {
 
-// mode 0 loads the standard map named in the settings without asking; mode 1 asks for
-// the map file first.
+// The modes of loadMap.
+inline constexpr int kLoadStandardMap = 0;  // the map named in the settings, without asking
+inline constexpr int kLoadMapAsking = 1;    // "Karte laden": asks for the map file first
+
+// Loads the map the mode names; every mode but kLoadMapAsking loads the standard map.
 void loadMap(ProgramState& st, int mode);
 
 }  // namespace vemo

@@ -1,35 +1,64 @@
-// The menus: each a pop-up of picture buttons with labels. Choosing an entry closes the
-// menu, records the entry and runs its command; a sub-menu's help entry shows its help
-// topic and opens the sub-menu again.
+// The menus: each a pop-up of picture buttons with labels. Every entry is one row of its
+// menu's table: position, pictures, label and what it does. Choosing an entry closes the
+// menu, records the entry and runs its command, then the map screen is back; a sub-menu's
+// help entry shows its help topic and opens the sub-menu again.
+//
+// Adding a command: write it as a free function `void f(ProgramState&)` in its
+// subsystem's folder and put it in the `command` column of its row.
 #include "shell/menus.h"
 
 #include <array>
 #include <vector>
 
-#include "data/placeseek.h"
 #include "help/help.h"
-#include "map/layers.h"
 #include "map/places_draw.h"
-#include "map/zoom.h"
+#include "map/redraw.h"
 #include "mapfiles/mapload.h"
 #include "platform/cp437.h"
-#include "shell/boxes.h"
 
 namespace vemo {
 
 namespace {
+
+using MenuCommand = void (*)(ProgramState&);
+
+enum class EntryKind {
+  kCommand,  // records the label, runs the command, back to the map screen
+  kSubMenu,  // runs the sub-menu (its `command`); not part of the menu history
+  kHelp,     // shows the menu's help topic; a sub-menu then opens again
+  kEnd,      // "Ende": the map screen loop ends the program
+  kCancel,   // back to the map screen
+};
+
+// What the menu does after a command, before the map screen is back.
+enum class Refresh {
+  kNone,
+  // The current place read again from the place table's position and shown in the
+  // place panel with its neighbours (commands that may change the current place).
+  kCurrentPlace,
+};
 
 struct MenuEntry {
   int column, row;
   std::array<int, 3> pictures;
   const char* label;  // UTF-8; nullptr: no label
   int labelDx, labelDy;
-  bool opensMenu = false;  // a sub-menu, not a command: not part of the menu history
+  EntryKind kind;
+  MenuCommand command = nullptr;  // kCommand and kSubMenu
+  Refresh refresh = Refresh::kNone;
 };
+
+struct WindowFrame {
+  int left, top, right, bottom;
+};
+
+enum class AfterHelp { kMapScreen, kMenuAgain };
 
 struct Menu {
   const char* title;
-  int left, top, right, bottom;
+  WindowFrame frame;
+  const char* helpTopic;
+  AfterHelp afterHelp;             // sub-menus open again after their help entry
   std::vector<MenuEntry> entries;  // entry i has field id i + 1
 };
 
@@ -37,71 +66,83 @@ constexpr std::array<int, 3> kEntryPictures{6, 6, 7};
 constexpr std::array<int, 3> kHelpPictures{29, 29, 30};
 constexpr std::array<int, 3> kCancelPictures{10, 10, 11};
 
-const Menu kMainMenu{
-    "Haupt-Menü",
-    10,
-    7,
-    60,
-    27,
-    {
-        {1, 0, {22, 22, 23}, "Orte suchen und anzeigen, Tourenplanung", 7, 1, true},
-        {1, 4, {18, 18, 28}, "Karte gestalten, weitere Funktionen", 7, 1, true},
-        {1, 8, {24, 24, 25}, "Orte aus Dateien anzeigen", 7, 1, true},
-        {1, 12, kHelpPictures, "Handbuch (Hilfe)", 7, 1},
-        {1, 16, {20, 20, 21}, "Ende", 7, 1},
-        {23, 16, {26, 26, 27}, nullptr, 0, 0},
-        {40, 17, kCancelPictures, ".", 7, 0},
-    }};
+constexpr EntryKind kCommand = EntryKind::kCommand;
+constexpr EntryKind kSubMenu = EntryKind::kSubMenu;
+constexpr EntryKind kHelp = EntryKind::kHelp;
+constexpr EntryKind kEnd = EntryKind::kEnd;
+constexpr EntryKind kCancel = EntryKind::kCancel;
+constexpr Refresh kShowPlace = Refresh::kCurrentPlace;
 
-const Menu kPlacesMenu{"Orte-Menü",
-                       20,
-                       10,
-                       60,
-                       23,
-                       {
-                           {1, 2, kEntryPictures, "Ort suchen", 4, 0},
-                           {1, 4, kEntryPictures, "Ort aussuchen", 4, 0},
-                           {1, 6, kEntryPictures, "Tourenplanung", 4, 0},
-                           {1, 8, kEntryPictures, "Orte eingeben", 4, 0},
-                           {25, 3, kHelpPictures, "Hilfe", 7, 1},
-                           {25, 8, kCancelPictures, ".", 7, 0},
-                       }};
+// The entry of a command that is not built yet: choosing it records its label and
+// returns to the map screen.
+void commandToCome(ProgramState&) {}
+
+void informationBox(ProgramState& st);
+
+const Menu kPlacesMenu{
+    "Orte-Menü",
+    {20, 10, 60, 23},
+    "OrteMenu",
+    AfterHelp::kMenuAgain,
+    {
+        {1, 2, kEntryPictures, "Ort suchen", 4, 0, kCommand, commandToCome, kShowPlace},
+        {1, 4, kEntryPictures, "Ort aussuchen", 4, 0, kCommand, commandToCome, kShowPlace},
+        {1, 6, kEntryPictures, "Tourenplanung", 4, 0, kCommand, commandToCome},
+        {1, 8, kEntryPictures, "Orte eingeben", 4, 0, kCommand, commandToCome},
+        {25, 3, kHelpPictures, "Hilfe", 7, 1, kHelp},
+        {25, 8, kCancelPictures, ".", 7, 0, kCancel},
+    }};
 
 // The map menu carries the places menu's title.
 const Menu kMapMenu{"Orte-Menü",
-                    20,
-                    7,
-                    60,
-                    30,
+                    {20, 7, 60, 30},
+                    "KarteMenu",
+                    AfterHelp::kMenuAgain,
                     {
-                        {1, 2, kEntryPictures, "Karte neu zeichnen", 4, 0},
-                        {1, 4, kEntryPictures, "Orte einzeichnen", 4, 0},
-                        {1, 6, kEntryPictures, "Flüsse", 4, 0},
-                        {1, 8, kEntryPictures, "Straßen", 4, 0},
-                        {1, 10, kEntryPictures, "Karte zurücksetzen", 4, 0},
-                        {1, 12, kEntryPictures, "Karte zoomen", 4, 0},
-                        {1, 15, kEntryPictures, "Karte speichern", 4, 0},
-                        {1, 17, kEntryPictures, "Karte laden", 4, 0},
-                        {1, 20, kEntryPictures, "Karte drucken", 4, 0},
-                        {28, 15, kHelpPictures, nullptr, 0, 0},
-                        {28, 20, kCancelPictures, ".", 7, 0},
+                        {1, 2, kEntryPictures, "Karte neu zeichnen", 4, 0, kCommand, redrawLand},
+                        {1, 4, kEntryPictures, "Orte einzeichnen", 4, 0, kCommand, redrawPlaces},
+                        {1, 6, kEntryPictures, "Flüsse", 4, 0, kCommand, redrawRivers},
+                        {1, 8, kEntryPictures, "Straßen", 4, 0, kCommand, redrawRoads},
+                        {1, 10, kEntryPictures, "Karte zurücksetzen", 4, 0, kCommand, resetMap},
+                        {1, 12, kEntryPictures, "Karte zoomen", 4, 0, kCommand, zoomAndRedraw},
+                        {1, 15, kEntryPictures, "Karte speichern", 4, 0, kCommand, commandToCome},
+                        {1, 17, kEntryPictures, "Karte laden", 4, 0, kCommand,
+                         [](ProgramState& st) { loadMap(st, kLoadMapAsking); }},
+                        {1, 20, kEntryPictures, "Karte drucken", 4, 0, kCommand, commandToCome},
+                        {28, 15, kHelpPictures, nullptr, 0, 0, kHelp},
+                        {28, 20, kCancelPictures, ".", 7, 0, kCancel},
                     }};
 
-const Menu kFileMenu{"Datei-Menü",
-                     20,
-                     10,
-                     60,
-                     27,
-                     {
-                         {1, 2, kEntryPictures, "ASCII-Datei anzeigen", 4, 0},
-                         {1, 4, kEntryPictures, "DBF-Datei anzeigen", 4, 0},
-                         {1, 6, kEntryPictures, "Statistik", 4, 0},
-                         {1, 10, kEntryPictures, "Parameter", 4, 0},
-                         {1, 12, kEntryPictures, "Farben", 4, 0},
-                         {1, 14, kEntryPictures, "Drucker", 4, 0},
-                         {25, 10, kHelpPictures, "Hilfe", 7, 1},
-                         {25, 14, kCancelPictures, ".", 7, 0},
-                     }};
+const Menu kFileMenu{
+    "Datei-Menü",
+    {20, 10, 60, 27},
+    "DateiMenu",
+    AfterHelp::kMenuAgain,
+    {
+        {1, 2, kEntryPictures, "ASCII-Datei anzeigen", 4, 0, kCommand, commandToCome},
+        {1, 4, kEntryPictures, "DBF-Datei anzeigen", 4, 0, kCommand, commandToCome},
+        {1, 6, kEntryPictures, "Statistik", 4, 0, kCommand, commandToCome},
+        {1, 10, kEntryPictures, "Parameter", 4, 0, kCommand, commandToCome},
+        {1, 12, kEntryPictures, "Farben", 4, 0, kCommand, commandToCome},
+        {1, 14, kEntryPictures, "Drucker", 4, 0, kCommand, commandToCome},
+        {25, 10, kHelpPictures, "Hilfe", 7, 1, kHelp},
+        {25, 14, kCancelPictures, ".", 7, 0, kCancel},
+    }};
+
+const Menu kMainMenu{
+    "Haupt-Menü",
+    {10, 7, 60, 27},
+    "Hauptmenu",
+    AfterHelp::kMapScreen,
+    {
+        {1, 0, {22, 22, 23}, "Orte suchen und anzeigen, Tourenplanung", 7, 1, kSubMenu, placesMenu},
+        {1, 4, {18, 18, 28}, "Karte gestalten, weitere Funktionen", 7, 1, kSubMenu, mapMenu},
+        {1, 8, {24, 24, 25}, "Orte aus Dateien anzeigen", 7, 1, kSubMenu, fileMenu},
+        {1, 12, kHelpPictures, "Handbuch (Hilfe)", 7, 1, kHelp},
+        {1, 16, {20, 20, 21}, "Ende", 7, 1, kEnd},
+        {23, 16, {26, 26, 27}, nullptr, 0, 0, kCommand, informationBox},
+        {40, 17, kCancelPictures, ".", 7, 0, kCancel},
+    }};
 
 void addEntry(WindowKit& kit, int id, const MenuEntry& e) {
   addButton(kit, id, e.column, e.row, 0, 0, e.pictures[0], e.pictures[1], e.pictures[2]);
@@ -112,50 +153,57 @@ void addEntry(WindowKit& kit, int id, const MenuEntry& e) {
            cp(label));
 }
 
+bool recordsLabel(const MenuEntry& e) {
+  return e.label != nullptr && std::string(e.label) != "." && e.kind != kSubMenu;
+}
+
 // Opens the menu, waits for an activated entry, closes the menu and records the entry.
-// Returns the chosen field id.
-int runMenu(ProgramState& st, const Menu& menu) {
+const MenuEntry& chooseEntry(ProgramState& st, const Menu& menu) {
   WindowKit& kit = st.kit;
   int handle = 0;
-  openWindow(kit, menu.left, menu.top, menu.right, menu.bottom, 49, 0x70, cp(menu.title), handle,
-             &st.saveBuffer);
+  openWindow(kit, menu.frame.left, menu.frame.top, menu.frame.right, menu.frame.bottom, 49, 0x70,
+             cp(menu.title), handle, &st.saveBuffer);
   int count = static_cast<int>(menu.entries.size());
   beginForm(kit, handle, count, 1);
-  for (int id = 1; id <= count; ++id) addEntry(kit, id, menu.entries[id - 1]);
+  int id = 0;
+  for (const MenuEntry& entry : menu.entries) addEntry(kit, ++id, entry);
   FormEvent event;
   do {
     event = waitEvent(kit);
   } while (!event.activated || event.field < 1 || event.field > count);
   closeWindow(kit, handle);
-  const MenuEntry& chosen = menu.entries[event.field - 1];
-  if (chosen.label != nullptr && std::string(chosen.label) != "." && !chosen.opensMenu) {
-    recordMenuItem(st, cp(chosen.label));
+  const MenuEntry& chosen = menu.entries[static_cast<size_t>(event.field - 1)];
+  if (recordsLabel(chosen)) recordMenuItem(st, cp(chosen.label));
+  return chosen;
+}
+
+void refreshCurrentPlace(ProgramState& st) {
+  retrieve(st.tables, kPlaceTable, st.placeRecord);
+  showCurrentPlace(st);
+  listNeighbours(st);
+}
+
+// Runs a menu until one of its entries leads back to the map screen; true when the user
+// chose "Ende".
+bool runMenu(ProgramState& st, const Menu& menu) {
+  for (;;) {
+    const MenuEntry& chosen = chooseEntry(st, menu);
+    switch (chosen.kind) {
+      case EntryKind::kHelp:
+        showHelp(st, menu.helpTopic);
+        if (menu.afterHelp == AfterHelp::kMenuAgain) continue;
+        return false;
+      case EntryKind::kEnd:
+        return true;
+      case EntryKind::kCancel:
+        return false;
+      case EntryKind::kCommand:
+      case EntryKind::kSubMenu:
+        chosen.command(st);
+        if (chosen.refresh == Refresh::kCurrentPlace) refreshCurrentPlace(st);
+        return false;
+    }
   }
-  return event.field;
-}
-
-// Map redraws keep the current place: drawing walks the place table, so the place is
-// saved first and sought again by its postal code afterwards.
-void restoreCurrentPlace(ProgramState& st) {
-  setIndex(st.tables, kPlaceTable, "PLZ");
-  st.placeRecord = st.placeRecordSaved;
-  seekPlace(st.tables, kPlaceTable, st.placeRecord);
-}
-
-void redrawLayer(ProgramState& st, const char* table, int colour) {
-  st.placeRecordSaved = st.placeRecord;
-  busyBox(st);
-  drawLayer(st, table, colour);
-  busyBox(st);
-  restoreCurrentPlace(st);
-}
-
-void redrawPlaces(ProgramState& st) {
-  st.placeRecordSaved = st.placeRecord;
-  busyBox(st);
-  drawPlaces(st);
-  busyBox(st);
-  restoreCurrentPlace(st);
 }
 
 void informationBox(ProgramState& st) {
@@ -187,91 +235,19 @@ void recordMenuItem(ProgramState& st, const std::string& label) {
 }
 
 void mainMenu(ProgramState& st, int& result) {
-  switch (runMenu(st, kMainMenu)) {
-    case 1:
-      placesMenu(st);
-      break;
-    case 2:
-      mapMenu(st);
-      break;
-    case 3:
-      fileMenu(st);
-      break;
-    case 4:
-      showHelp(st, "Hauptmenu");
-      break;
-    case 5:
-      result = -1;
-      break;
-    case 6:
-      informationBox(st);
-      break;
-    default:
-      break;
-  }
+  if (runMenu(st, kMainMenu)) result = -1;
 }
 
 void placesMenu(ProgramState& st) {
-  for (;;) {
-    switch (runMenu(st, kPlacesMenu)) {
-      case 5:
-        showHelp(st, "OrteMenu");
-        continue;
-      default:
-        // Search, choice, routes and the place editor come with their own commands.
-        return;
-    }
-  }
+  runMenu(st, kPlacesMenu);
 }
 
 void mapMenu(ProgramState& st) {
-  for (;;) {
-    switch (runMenu(st, kMapMenu)) {
-      case 1:
-        redrawLayer(st, "DLand", st.settings.colourBorders);
-        return;
-      case 2:
-        redrawPlaces(st);
-        return;
-      case 3:
-        redrawLayer(st, "DRiver", st.settings.colourRivers);
-        return;
-      case 4:
-        redrawLayer(st, "DRoad", st.settings.colourRoads);
-        return;
-      case 5:
-        st.placeRecordSaved = st.placeRecord;
-        resetMapView(st);
-        return;
-      case 6:
-        zoomMap(st);
-        redrawLayer(st, "DLAND", st.settings.colourBorders);
-        return;
-      case 8:
-        loadMap(st, 1);
-        return;
-      case 10:
-        showHelp(st, "KarteMenu");
-        continue;
-      default:
-        // Saving and printing maps come with their own commands.
-        return;
-    }
-  }
+  runMenu(st, kMapMenu);
 }
 
 void fileMenu(ProgramState& st) {
-  for (;;) {
-    switch (runMenu(st, kFileMenu)) {
-      case 7:
-        showHelp(st, "DateiMenu");
-        continue;
-      default:
-        // List imports, statistics and the settings, colour and printer dialogs come with
-        // their own commands.
-        return;
-    }
-  }
+  runMenu(st, kFileMenu);
 }
 
 }  // namespace vemo

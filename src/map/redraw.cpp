@@ -1,0 +1,62 @@
+// The map menu's drawing commands. Drawing walks the place table, so the current place
+// is saved first and sought again by its postal code afterwards.
+#include "map/redraw.h"
+
+#include "data/placeseek.h"
+#include "map/layers.h"
+#include "map/places_draw.h"
+#include "map/zoom.h"
+#include "shell/boxes.h"
+
+namespace vemo {
+
+namespace {
+
+void restoreCurrentPlace(ProgramState& st) {
+  setIndex(st.tables, kPlaceTable, "PLZ");
+  st.placeRecord = st.placeRecordSaved;
+  seekPlace(st.tables, kPlaceTable, st.placeRecord);
+}
+
+void redrawLayer(ProgramState& st, const char* table, int colour) {
+  st.placeRecordSaved = st.placeRecord;
+  busyBox(st);
+  drawLayer(st, table, colour);
+  busyBox(st);
+  restoreCurrentPlace(st);
+}
+
+}  // namespace
+
+void redrawLand(ProgramState& st) {
+  redrawLayer(st, "DLand", st.settings.colourBorders);
+}
+
+void redrawPlaces(ProgramState& st) {
+  st.placeRecordSaved = st.placeRecord;
+  busyBox(st);
+  drawPlaces(st);
+  busyBox(st);
+  restoreCurrentPlace(st);
+}
+
+void redrawRivers(ProgramState& st) {
+  redrawLayer(st, "DRiver", st.settings.colourRivers);
+}
+
+void redrawRoads(ProgramState& st) {
+  redrawLayer(st, "DRoad", st.settings.colourRoads);
+}
+
+void resetMap(ProgramState& st) {
+  // resetMapView shows the busy box and seeks the saved place itself.
+  st.placeRecordSaved = st.placeRecord;
+  resetMapView(st);
+}
+
+void zoomAndRedraw(ProgramState& st) {
+  zoomMap(st);
+  redrawLayer(st, "DLAND", st.settings.colourBorders);
+}
+
+}  // namespace vemo
