@@ -1,6 +1,7 @@
 # Entry points: `make run` sets up, builds and starts Vemo; `make test` builds and runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+CMAKE_ARGS ?=
 
 .PHONY: all setup build run test bench clean format
 
@@ -10,7 +11,7 @@ setup:
 	@tools/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build

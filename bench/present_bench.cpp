@@ -16,7 +16,7 @@ void BM_PresentFrame(benchmark::State& state) {
   vemo::TextScreen text;
   for (size_t i = 0; i < screen.pixels.size(); ++i) screen.pixels[i] = uint8_t(i * 7 % 16);
   for (auto _ : state) {
-    ++screen.pixels[state.iterations() % screen.pixels.size()];
+    ++screen.pixels[size_t(state.iterations()) % screen.pixels.size()];
     display.present(screen, text);
   }
   state.SetItemsProcessed(state.iterations());

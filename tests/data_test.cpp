@@ -25,7 +25,7 @@ std::vector<uint8_t> readFont() {
 }
 
 std::array<uint8_t, 4> glyph(const std::vector<uint8_t>& font, uint8_t code) {
-  size_t at = 1 + 4 * (code - 32);
+  size_t at = 1 + 4 * size_t(code - 32);
   return {font[at], font[at + 1], font[at + 2], font[at + 3]};
 }
 
@@ -56,8 +56,9 @@ TEST_F(MapFontFile, GlyphsDecodeAsDrawn) {
       if (b & 1) return true;
     return false;
   };
-  for (char c : std::string("gjpqy")) EXPECT_TRUE(usesBottomRow(c)) << c;
-  for (char c : std::string("ABCDEFGHIJKLMNOPRSTUVWXYZ")) EXPECT_FALSE(usesBottomRow(c)) << c;
+  for (char c : std::string("gjpqy")) EXPECT_TRUE(usesBottomRow(uint8_t(c))) << c;
+  for (char c : std::string("ABCDEFGHIJKLMNOPRSTUVWXYZ"))
+    EXPECT_FALSE(usesBottomRow(uint8_t(c))) << c;
 }
 
 TEST_F(MapFontFile, NameCharactersHaveDistinctGlyphs) {

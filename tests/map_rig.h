@@ -100,7 +100,7 @@ class MapRig {
     close(st->tables, h);
   }
 
-  uint8_t pixel(int x, int y) const { return platform.screen.pixels[y * kScreenWidth + x]; }
+  uint8_t pixel(int x, int y) const { return platform.screen.pixels[pixelIndex(x, y)]; }
   // The characters and attributes of the whole text screen, for comparisons.
   std::string textCells() const {
     std::string s;

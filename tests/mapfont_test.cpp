@@ -31,7 +31,7 @@ int countColour(const Screen& s, uint8_t c) {
 // A font whose glyph for `code` is the given four column bytes.
 MapFont fontWith(uint8_t code, std::array<uint8_t, 4> columns, uint8_t colour = 12) {
   MapFont f;
-  for (int j = 0; j < 4; ++j) f.glyphs[1 + 4 * (code - 32) + j] = columns[j];
+  for (size_t j = 0; j < 4; ++j) f.glyphs[1 + 4 * size_t(code - 32) + j] = columns[j];
   f.textColour = colour;
   return f;
 }
@@ -68,7 +68,7 @@ TEST(MapFont, LoadReadsUpToTheBufferAndCreatesAMissingFile) {
   if (fs::exists(built)) {
     loadFont(f, built.string());
     uint8_t any = 0;
-    for (int j = 1; j <= 4; ++j) any |= f.glyphs[4 * ('A' - 32) + j];
+    for (size_t j = 1; j <= 4; ++j) any |= f.glyphs[4 * ('A' - 32) + j];
     EXPECT_NE(any, 0) << "the built font has a glyph for A";
   }
 }
@@ -107,7 +107,7 @@ TEST(MapFont, TextAdvancesFivePixelsACharacterAndIsClippedAtTheEdge) {
     float x = 8.1234f;
     const double before = worldToExactPixel(s.view, x, 50.0f).x;
     drawText(s, f, c.text, 50.0f, x);
-    EXPECT_NEAR(worldToExactPixel(s.view, x, 50.0f).x - before, 5.0 * c.text.size(), 1e-3)
+    EXPECT_NEAR(worldToExactPixel(s.view, x, 50.0f).x - before, 5.0 * double(c.text.size()), 1e-3)
         << c.text;
     EXPECT_EQ(countColour(s, 12), c.pixels) << c.text;
   }

@@ -28,7 +28,7 @@ Screen busyScreen(int rows = kScreenHeight) {
     for (int x = 0; x < kScreenWidth; ++x) {
       v = v * 1664525u + 1013904223u;
       // long plain stretches and noise, so that runs and single bytes both occur
-      s.pixels[y * kScreenWidth + x] =
+      s.pixels[pixelIndex(x, y)] =
           (x / 37 + y / 11) % 3 ? uint8_t((x / 64 + y) & 15) : uint8_t((v >> 24) & 15);
     }
   return s;
@@ -193,7 +193,7 @@ TEST(Pcx, RefusesBadPicturesAndKeepsHeaderValuesForTheNextWrite) {
   std::string h = smallHeader(1, 8);
   h[4] = 3, h[6] = 2;  // x min 3, y min 2
   std::string palette(768, '\0');
-  for (int i = 0; i < 768; ++i) palette[i] = char(i * 7);
+  for (size_t i = 0; i < 768; ++i) palette[i] = char(i * 7);
   writeAll(p, h + std::string(50, '\x01') + '\x0C' + palette);
   ASSERT_EQ(openPcx(state, p.string(), header), -1);
   EXPECT_EQ(header.substr(68), palette);

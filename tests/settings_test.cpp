@@ -28,7 +28,7 @@ void writeBytes(const fs::path& p, const std::string& bytes) {
 // Every byte value 0..126 at its own offset: decoding and encoding must give it back.
 std::string distinctRecord() {
   std::string r(kSettingsLength, 0);
-  for (int i = 0; i < kSettingsLength; ++i) r[i] = static_cast<char>(i * 37 + 11);
+  for (size_t i = 0; i < r.size(); ++i) r[i] = static_cast<char>(i * 37 + 11);
   return r;
 }
 

@@ -32,7 +32,7 @@ TEST(ClippedLine, SetsExactlyThePixelsOfTheWholeLineInsideTheClip) {
     drawClippedLine(clipped, x1, y1, x2, y2, 7, RasterOp::Replace, clip);
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x)
-        if (!inside(clip, x, y)) whole.pixels[y * kScreenWidth + x] = 0;
+        if (!inside(clip, x, y)) whole.pixels[pixelIndex(x, y)] = 0;
     ASSERT_EQ(clipped.pixels, whole.pixels) << x1 << "," << y1 << " - " << x2 << "," << y2;
   }
 }

@@ -221,7 +221,7 @@ TEST(WindowKit, PopUpsRestoreScreenAndTextCellsExactly) {
   openWindow(k.kit, 46, 7, 80, 29, 2, 0x70, "in der Gegend sind auch:", permanent);
   printText(k.kit, permanent, 0, 3, 0x74, "Hamburg");
   for (int i = 0; i < 5000; ++i)
-    setPixel(k.platform.screen, (i * 37) % 640, (i * 91) % 480, i % 16);
+    setPixel(k.platform.screen, (i * 37) % 640, (i * 91) % 480, uint8_t(i % 16));
   const std::vector<uint8_t> pixels = k.platform.screen.pixels;
   const TextScreen text = k.platform.text;
 

@@ -13,7 +13,7 @@ std::array<const char*, 256> makeFoldTable() {
   static const char* const kUpper[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
                                          "J", "K", "L", "M", "N", "O", "P", "Q", "R",
                                          "S", "T", "U", "V", "W", "X", "Y", "Z"};
-  for (int c = 'a'; c <= 'z'; ++c) t[c] = kUpper[c - 'a'];
+  for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = kUpper[size_t(c - 'a')];
   const struct {
     unsigned char byte;
     const char* folded;

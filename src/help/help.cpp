@@ -23,7 +23,7 @@ int loadTopic(ProgramState& st, const std::string& topic) {
     retrieve(st.tables, kHelpTable, st.helpRecord);
     if (trimmedText(st.helpRecord.THEMA) != topic) break;
     if (n + 1 >= static_cast<int>(st.textLines.size())) break;
-    st.textLines[++n] = trimmedText(st.helpRecord.HELPMSG);
+    st.textLines[size_t(++n)] = trimmedText(st.helpRecord.HELPMSG);
     moveNext(st.tables, kHelpTable);
   }
   st.textLines[0].clear();
@@ -53,23 +53,23 @@ void showHelp(ProgramState& st, std::string_view topicName) {
 
   int last = 0;
   for (int i = 1; i <= kPageLines && i <= count; ++i) {
-    if (isEndMark(st.textLines[i])) break;
-    printMarked(kit, handle, 1, i, 0x70, st.textLines[i]);
+    if (isEndMark(st.textLines[size_t(i)])) break;
+    printMarked(kit, handle, 1, i, 0x70, st.textLines[size_t(i)]);
     last = i;
   }
   for (;;) {
     int k = waitKey(st.platform);
     if (k == key::Esc || k == key::Enter) break;
     if (k == key::Down) {
-      if (last + 1 > count || st.textLines[last + 1] == kEndMark) continue;
+      if (last + 1 > count || st.textLines[size_t(last + 1)] == kEndMark) continue;
       ++last;
       scrollWindow(kit, handle, 1, 0);
-      printMarked(kit, handle, 1, kPageLines, 0x70, st.textLines[last]);
+      printMarked(kit, handle, 1, kPageLines, 0x70, st.textLines[size_t(last)]);
     } else if (k == key::Up) {
       if (last - kPageLines < 1) continue;
       --last;
       scrollWindow(kit, handle, 1, 1);
-      printMarked(kit, handle, 1, 0, 0x70, st.textLines[last - kPageLines]);
+      printMarked(kit, handle, 1, 0, 0x70, st.textLines[size_t(last - kPageLines)]);
     }
   }
   closeWindow(kit, handle);

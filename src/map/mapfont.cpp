@@ -45,7 +45,7 @@ void drawChar(Screen& s, const MapFont& font, uint8_t code, float y, float x) {
   const Viewport& v = s.view;
   const ExactPixel p = relativePixel(v, x, y);
   for (int j = 1; j <= 4; ++j) {
-    const uint8_t b = font.glyphs[4 * (code - 32) + j];
+    const uint8_t b = font.glyphs[size_t(4 * (code - 32) + j)];
     for (int r = 0; r < 8; ++r) {
       if (!(b & (0x80 >> r))) continue;
       float wx, wy;

@@ -28,7 +28,8 @@ void putWord(uint8_t* p, int v) {
 // picture data lands in video memory; addresses past the screen are dropped.
 void putPlaneByte(Screen& s, long address, int plane, uint8_t b) {
   if (plane > 3 || address < 0 || address >= long(kPlaneBytes) * kScreenHeight) return;
-  uint8_t* px = &s.pixels[(address / kPlaneBytes) * kScreenWidth + (address % kPlaneBytes) * 8];
+  uint8_t* px =
+      &s.pixels[size_t((address / kPlaneBytes) * kScreenWidth + (address % kPlaneBytes) * 8)];
   const uint8_t bit = uint8_t(1 << plane);
   for (int k = 0; k < 8; ++k) px[k] = (b & (0x80 >> k)) ? (px[k] | bit) : (px[k] & ~bit);
 }
@@ -164,7 +165,7 @@ int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path) {
   putWord(h + 10, yMax);
   putWord(h + 12, xMax + 1);
   putWord(h + 14, yMax + 1);
-  for (int c = 0; c < 16; ++c) {
+  for (size_t c = 0; c < 16; ++c) {
     h[16 + 3 * c] = kPalette[c].r;
     h[17 + 3 * c] = kPalette[c].g;
     h[18 + 3 * c] = kPalette[c].b;

@@ -69,11 +69,11 @@ char32_t cp437ToUnicode(uint8_t byte) { return kCp437ToUnicode[byte]; }
 int unicodeToCp437(char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
   if (c == 0xDF) return 0xE1;  // sharp s shares its cell with beta
-  for (int i = 128; i < 256; ++i) {
-    if (kCp437ToUnicode[i] == c) return i;
+  for (size_t i = 128; i < 256; ++i) {
+    if (kCp437ToUnicode[i] == c) return static_cast<int>(i);
   }
-  for (int i = 1; i < 32; ++i) {
-    if (kCp437ToUnicode[i] == c) return i;
+  for (size_t i = 1; i < 32; ++i) {
+    if (kCp437ToUnicode[i] == c) return static_cast<int>(i);
   }
   if (c == 0x2302) return 0x7F;
   return -1;
@@ -85,14 +85,14 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
   while (i < text.size()) {
     auto b = static_cast<uint8_t>(text[i]);
     int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + extra >= text.size() + (extra == 0 ? 1 : 0)) {
+    if (extra < 0 || (extra > 0 && i + size_t(extra) >= text.size())) {
       out.push_back(0xFFFD);
       ++i;
       continue;
     }
     char32_t c = extra == 0 ? b : b & (0x3F >> extra);
     bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
+    for (size_t k = 1; k <= size_t(extra); ++k) {
       auto cb = static_cast<uint8_t>(text[i + k]);
       if ((cb & 0xC0) != 0x80) {
         ok = false;
@@ -106,7 +106,7 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
       continue;
     }
     out.push_back(c);
-    i += extra + 1;
+    i += size_t(extra) + 1;
   }
   return out;
 }

@@ -31,7 +31,7 @@ uint8_t combine(uint8_t old, uint8_t colour, RasterOp op) {
 // Writes one pixel without counting a change; the caller counts once per operation.
 void plot(Screen& s, int x, int y, uint8_t colour, RasterOp op) {
   if (!onScreen(x, y)) return;
-  uint8_t& p = s.pixels[y * kScreenWidth + x];
+  uint8_t& p = s.pixels[pixelIndex(x, y)];
   p = combine(p, colour, op);
 }
 
@@ -44,7 +44,7 @@ Rect clipToScreen(Rect r) {
 }  // namespace
 
 uint8_t getPixel(const Screen& s, int x, int y) {
-  return onScreen(x, y) ? s.pixels[y * kScreenWidth + x] : 0;
+  return onScreen(x, y) ? s.pixels[pixelIndex(x, y)] : 0;
 }
 
 void setPixel(Screen& s, int x, int y, uint8_t colour, RasterOp op) {
@@ -87,7 +87,7 @@ void drawLine(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour, RasterO
   bool xMajor = dx >= dy;
   int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
   if (onScreen(x1, y1) && onScreen(x2, y2)) {
-    uint8_t* at = &s.pixels[y1 * kScreenWidth + x1];
+    uint8_t* at = &s.pixels[pixelIndex(x1, y1)];
     const int xs = sx, ys = sy * kScreenWidth;
     const int majorStep = xMajor ? xs : ys, minorStep = xMajor ? ys : xs;
     switch (op) {
@@ -142,7 +142,7 @@ void fillBox(Screen& s, Rect r, uint8_t colour) {
   ++s.changes;
   if (c.right < c.left || c.bottom < c.top) return;
   for (int y = c.top; y <= c.bottom; ++y)
-    std::memset(&s.pixels[y * kScreenWidth + c.left], colour & 0x0F, c.right - c.left + 1);
+    std::memset(&s.pixels[pixelIndex(c.left, y)], colour & 0x0F, size_t(c.right - c.left + 1));
 }
 
 void clearScreen(Screen& s, uint8_t colour) {
@@ -195,7 +195,7 @@ void floodFill(Screen& s, int x, int y, uint8_t fill, uint8_t border, Rect clip)
     int lx = sx, rx = sx;
     while (lx > c.left && open(lx - 1, sy)) --lx;
     while (rx < c.right && open(rx + 1, sy)) ++rx;
-    std::memset(px + sy * kScreenWidth + lx, fill, rx - lx + 1);
+    std::memset(px + pixelIndex(lx, sy), fill, size_t(rx - lx + 1));
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < c.top || ny > c.bottom) continue;
       bool inRun = false;
@@ -223,7 +223,7 @@ void drawGlyph(Screen& s, int x, int y, const uint8_t* rows, int height, uint8_t
 std::vector<uint8_t> saveArea(const Screen& s, Rect r) {
   std::vector<uint8_t> out;
   if (r.right < r.left || r.bottom < r.top) return out;
-  out.reserve(size_t(r.right - r.left + 1) * (r.bottom - r.top + 1));
+  out.reserve(size_t(r.right - r.left + 1) * size_t(r.bottom - r.top + 1));
   for (int y = r.top; y <= r.bottom; ++y)
     for (int x = r.left; x <= r.right; ++x) out.push_back(getPixel(s, x, y));
   return out;
@@ -236,14 +236,14 @@ void restoreArea(Screen& s, Rect r, const std::vector<uint8_t>& saved) {
   for (int y = r.top; y <= r.bottom; ++y)
     for (int x = r.left; x <= r.right; ++x, ++i) {
       if (i >= saved.size()) return;
-      if (onScreen(x, y)) s.pixels[y * kScreenWidth + x] = saved[i];
+      if (onScreen(x, y)) s.pixels[pixelIndex(x, y)] = saved[i];
     }
 }
 
 void readPlaneRow(const Screen& s, int y, int plane, uint8_t* out80) {
   std::memset(out80, 0, kPlaneBytes);
   if (y < 0 || y >= kScreenHeight) return;
-  const uint8_t* row = &s.pixels[y * kScreenWidth];
+  const uint8_t* row = &s.pixels[pixelIndex(0, y)];
   for (int i = 0; i < kPlaneBytes; ++i) {
     uint8_t b = 0;
     for (int k = 0; k < 8; ++k) b = uint8_t((b << 1) | ((row[i * 8 + k] >> plane) & 1));
@@ -254,7 +254,7 @@ void readPlaneRow(const Screen& s, int y, int plane, uint8_t* out80) {
 void writePlaneRow(Screen& s, int y, int plane, const uint8_t* in80) {
   ++s.changes;
   if (y < 0 || y >= kScreenHeight) return;
-  uint8_t* row = &s.pixels[y * kScreenWidth];
+  uint8_t* row = &s.pixels[pixelIndex(0, y)];
   const uint8_t bit = uint8_t(1 << plane);
   for (int i = 0; i < kPlaneBytes; ++i)
     for (int k = 0; k < 8; ++k) {

@@ -13,7 +13,8 @@ constexpr uint64_t kFrameMs = 16;  // about 60 frames a second
 
 uint64_t nowMs() {
   using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void presentFrame(Platform& p) {

@@ -45,10 +45,10 @@ std::vector<uint8_t> encodePalettePng(int width, int height, std::span<const uin
 
   // Each row starts with filter type 0 (none).
   std::vector<uint8_t> raw;
-  raw.reserve(size_t(height) * (width + 1));
+  raw.reserve(size_t(height) * size_t(width + 1));
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    const uint8_t* row = indices.data() + size_t(y) * width;
+    const uint8_t* row = indices.data() + size_t(y) * size_t(width);
     raw.insert(raw.end(), row, row + width);
   }
   uLongf packedSize = compressBound(uLong(raw.size()));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct Viewport {
   float west = 0, north = 0, east = 0, south = 0;
   bool hasWindow = false;  // false: world coordinates are viewport-relative pixels
 };
+
+// Offset of the pixel at (x, y) in Screen::pixels; the caller has checked that it is on screen.
+inline size_t pixelIndex(int x, int y) {
+  return static_cast<size_t>(y * kScreenWidth + x);
+}
 
 struct Screen {
   std::vector<uint8_t> pixels = std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0);

@@ -86,7 +86,7 @@ int characterKeyCode(int ch, Prefix prefix) {
     case Prefix::Ctrl:
       return letter ? std::tolower(ch) - 'a' + 1 : -1;
     case Prefix::Alt:
-      if (letter) return sc(kLetterScan[std::tolower(ch) - 'a']);
+      if (letter) return sc(kLetterScan[size_t(std::tolower(ch) - 'a')]);
       if (digit) return sc(ch == '0' ? 129 : 120 + ch - '1');
       return -1;
   }

@@ -84,7 +84,7 @@ SdlDisplay::SdlDisplay(const bool* pointerShown, const char* title) : pointerSho
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                kScreenWidth, kScreenHeight);
   if (!texture_) sdlFailed("SDL texture");
-  for (int i = 0; i < 16; ++i)
+  for (size_t i = 0; i < 16; ++i)
     colours_[i] = 0xFF000000u | kPalette[i].r << 16 | kPalette[i].g << 8 | kPalette[i].b;
   SDL_StartTextInput();
   followPointer();

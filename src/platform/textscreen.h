@@ -20,9 +20,11 @@ struct TextCell {
 struct TextScreen {
   std::array<TextCell, kTextColumns * kTextRows> cells{};
   // column and row from 1, as the window kit counts them
-  TextCell& at(int column, int row) { return cells[(row - 1) * kTextColumns + (column - 1)]; }
+  TextCell& at(int column, int row) {
+    return cells[size_t((row - 1) * kTextColumns + (column - 1))];
+  }
   const TextCell& at(int column, int row) const {
-    return cells[(row - 1) * kTextColumns + (column - 1)];
+    return cells[size_t((row - 1) * kTextColumns + (column - 1))];
   }
 };
 

@@ -55,7 +55,7 @@ void startRun(ProgramState& st) {
 
 void storeCurrentPlace(ProgramState& st) {
   // characters 20-25 of the delimiter text receive the postal code
-  for (int i = 0; i < 6; ++i) st.settings.delimiterText[19 + i] = st.placeRecord.F1[i];
+  for (size_t i = 0; i < 6; ++i) st.settings.delimiterText[19 + i] = st.placeRecord.F1[i];
 }
 
 }  // namespace

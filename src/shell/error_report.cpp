@@ -11,15 +11,15 @@ namespace vemo {
 
 void fillErrorTable(std::vector<std::string>& textLines) {
   if (textLines.size() < 101) textLines.resize(101);
-  for (int i = 1; i <= 100; ++i) textLines[i].clear();
-  for (int i = 1; i <= 100; ++i) textLines[i] = cp(std::string(errorText(i)));
+  for (size_t i = 1; i <= 100; ++i) textLines[i].clear();
+  for (int i = 1; i <= 100; ++i) textLines[size_t(i)] = cp(std::string(errorText(i)));
 }
 
 std::vector<std::string> errorReportLines(int code, const std::array<std::string, 4>& lastMenuItems,
                                           const std::vector<std::string>& textLines) {
   std::string text;
   if (code >= 1 && code <= 100 && code < static_cast<int>(textLines.size())) {
-    text = trimBlanks(textLines[code]);
+    text = trimBlanks(textLines[size_t(code)]);
   }
   if (text.empty()) text = "unbekannter Fehler";
   // A negative number carries its minus sign in place of the leading blank.

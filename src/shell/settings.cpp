@@ -50,11 +50,11 @@ void forEachField(S& s, F&& f) {
 }
 
 void putLittleEndian(SettingsBytes& b, int at, uint32_t v, int width) {
-  for (int i = 0; i < width; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+  for (int i = 0; i < width; ++i) b[size_t(at + i)] = static_cast<char>((v >> (8 * i)) & 0xff);
 }
 uint32_t getLittleEndian(const SettingsBytes& b, int at, int width) {
   uint32_t v = 0;
-  for (int i = 0; i < width; ++i) v |= uint32_t{static_cast<uint8_t>(b[at + i])} << (8 * i);
+  for (int i = 0; i < width; ++i) v |= uint32_t{static_cast<uint8_t>(b[size_t(at + i)])} << (8 * i);
   return v;
 }
 

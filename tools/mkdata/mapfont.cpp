@@ -53,7 +53,8 @@ int blockCode(const std::string& path, const AssetLine& line) {
 
 void setGlyphRow(FontBytes& font, int code, int row, const std::string& pixels) {
   for (int column = 0; column < kColumns; ++column)
-    if (pixels[column] == '#') font[1 + kColumns * (code - kFirstCode) + column] |= 0x80 >> row;
+    if (pixels[size_t(column)] == '#')
+      font[size_t(1 + kColumns * (code - kFirstCode) + column)] |= 0x80 >> row;
 }
 
 FontBytes readFont(const std::string& path) {
@@ -66,8 +67,9 @@ FontBytes readFont(const std::string& path) {
     if (line.text.rfind("= ", 0) != 0)
       assetError(path, line.number, "expected a block header \"= CODE CHARACTER\"");
     int code = blockCode(path, line);
-    if (seen[code]) assetError(path, line.number, "code " + std::to_string(code) + " drawn twice");
-    seen[code] = true;
+    if (seen[size_t(code)])
+      assetError(path, line.number, "code " + std::to_string(code) + " drawn twice");
+    seen[size_t(code)] = true;
     for (int row = 0; row < kRows; ++row) {
       if (i + 1 >= lines.size() || !isPixelRow(lines[i + 1].text))
         assetError(path, i + 1 < lines.size() ? lines[i + 1].number : line.number,

@@ -40,8 +40,8 @@ bool isMotorwayHeader(const std::string& line) {
 
 double distanceKm(const RoadPoint& a, const RoadPoint& b) {
   const double rad = std::numbers::pi / 180.0 / 10000.0;
-  double x = (b.lon - a.lon) * rad * std::cos((a.lat + b.lat) / 2.0 * rad);
-  double y = (b.lat - a.lat) * rad;
+  double x = double(b.lon - a.lon) * rad * std::cos(double(a.lat + b.lat) / 2.0 * rad);
+  double y = double(b.lat - a.lat) * rad;
   return 6371.0 * std::sqrt(x * x + y * y);
 }
 

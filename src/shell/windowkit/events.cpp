@@ -109,7 +109,7 @@ bool editInput(FormField& f, int key) {
       return true;
     case key::End: {
       size_t end = f.text.find_last_not_of(' ');
-      f.cursor = end == std::string::npos ? 0 : std::min<int>(end + 1, last);
+      f.cursor = end == std::string::npos ? 0 : std::min(static_cast<int>(end) + 1, last);
       return true;
     }
     case key::Insert:
@@ -117,14 +117,14 @@ bool editInput(FormField& f, int key) {
       return true;
     case key::Backspace:
       if (f.cursor > 0) {
-        f.text.erase(f.cursor - 1, 1);
+        f.text.erase(size_t(f.cursor - 1), 1);
         f.text += ' ';
         --f.cursor;
         storeInput(f);
       }
       return true;
     case key::Delete:
-      f.text.erase(f.cursor, 1);
+      f.text.erase(size_t(f.cursor), 1);
       f.text += ' ';
       storeInput(f);
       return true;
@@ -138,7 +138,7 @@ bool editInput(FormField& f, int key) {
     f.text.insert(f.text.begin() + f.cursor, c);
     f.text.pop_back();
   } else {
-    f.text[f.cursor] = c;
+    f.text[size_t(f.cursor)] = c;
   }
   f.cursor = std::min(f.cursor + 1, last);
   storeInput(f);
@@ -297,7 +297,8 @@ bool handleClick(WindowKit& kit, int x, int y, FormEvent& event) {
         break;
       }
       case FieldKind::InputField:
-        f->cursor = std::clamp(cellColumn - f->textColumn, 0, std::max<int>(f->text.size() - 1, 0));
+        f->cursor = std::clamp(cellColumn - f->textColumn, 0,
+                               std::max(static_cast<int>(f->text.size()) - 1, 0));
         drawField(kit, id);
         event.activated = false;
         break;

@@ -11,13 +11,15 @@ namespace kit {
 
 FormField* findField(WindowKit& kit, int id) {
   auto& f = kit.form.fields;
-  if (id < 1 || id >= static_cast<int>(f.size()) || f[id].kind == FieldKind::None) return nullptr;
-  return &f[id];
+  if (id < 1 || id >= static_cast<int>(f.size()) || f[size_t(id)].kind == FieldKind::None)
+    return nullptr;
+  return &f[size_t(id)];
 }
 const FormField* findField(const WindowKit& kit, int id) {
   auto& f = kit.form.fields;
-  if (id < 1 || id >= static_cast<int>(f.size()) || f[id].kind == FieldKind::None) return nullptr;
-  return &f[id];
+  if (id < 1 || id >= static_cast<int>(f.size()) || f[size_t(id)].kind == FieldKind::None)
+    return nullptr;
+  return &f[size_t(id)];
 }
 
 namespace {
@@ -56,8 +58,8 @@ int pickListArrowColumn(const FormField& f) {
 }
 
 std::string fitted(const std::string& text, int width) {
-  std::string s = text.substr(0, std::max(width, 0));
-  s.resize(std::max(width, 0), ' ');
+  std::string s = text.substr(0, size_t(std::max(width, 0)));
+  s.resize(size_t(std::max(width, 0)), ' ');
   return s;
 }
 
@@ -76,7 +78,7 @@ void drawPickList(WindowKit& kit, const Window& w, const FormField& f, bool focu
     int line = f.top + cell;
     std::string text;
     if (line < lines && f.list && f.first + line < static_cast<int>(f.list->size()))
-      text = (*f.list)[f.first + line];
+      text = (*f.list)[size_t(f.first + line)];
     uint8_t attr = (line == f.current && line < lines) ? cursor : normal;
     printClipped(kit, w, f.column + (cell % f.columns) * f.columnWidth, f.row + cell / f.columns,
                  attr, fitted(text, f.columnWidth));
@@ -132,7 +134,7 @@ int pickListLines(const FormField& f) {
   int n = f.count;
   if (f.list) n = std::min(n, static_cast<int>(f.list->size()) - f.first);
   auto blank = [&](int line) {
-    const std::string& s = (*f.list)[f.first + line];
+    const std::string& s = (*f.list)[size_t(f.first + line)];
     return s.find_first_not_of(' ') == std::string::npos;
   };
   if (f.list)
@@ -150,7 +152,7 @@ void scrollPickListTo(FormField& f, int line) {
 }
 
 Rect fieldHitRect(const WindowKit& kit, const FormField& f) {
-  const Window& w = kit.windows[kit.form.window];
+  const Window& w = kit.windows[size_t(kit.form.window)];
   switch (f.kind) {
     case FieldKind::Button: {
       Rect r = pictureRect(w, f);
@@ -242,8 +244,8 @@ namespace {
 
 FormField* addField(WindowKit& kit, int id, FieldKind kind, int column, int row) {
   if (id < 1 || !findWindow(kit, kit.form.window)) return nullptr;
-  if (id >= static_cast<int>(kit.form.fields.size())) kit.form.fields.resize(id + 1);
-  FormField& f = kit.form.fields[id];
+  if (id >= static_cast<int>(kit.form.fields.size())) kit.form.fields.resize(size_t(id) + 1);
+  FormField& f = kit.form.fields[size_t(id)];
   FieldLabel keep = f.label;  // a label may come before its field
   f = FormField{};
   f.kind = kind;
@@ -263,7 +265,7 @@ void finishField(WindowKit& kit, int id) {
 void beginForm(WindowKit& kit, int handle, int fieldCount, int focus) {
   kit.form = Form{};
   kit.form.window = handle;
-  kit.form.fields.resize(std::max(fieldCount, 0) + 1);
+  kit.form.fields.resize(size_t(std::max(fieldCount, 0)) + 1);
   kit.form.focus = focus;
 }
 
@@ -280,8 +282,8 @@ void addButton(WindowKit& kit, int id, int column, int row, int group, int state
 void addLabel(WindowKit& kit, int id, int dx, int dy, uint8_t colour, uint8_t highlight,
               const std::string& text) {
   if (id < 1 || !findWindow(kit, kit.form.window)) return;
-  if (id >= static_cast<int>(kit.form.fields.size())) kit.form.fields.resize(id + 1);
-  kit.form.fields[id].label = FieldLabel{true, dx, dy, colour, highlight, text};
+  if (id >= static_cast<int>(kit.form.fields.size())) kit.form.fields.resize(size_t(id) + 1);
+  kit.form.fields[size_t(id)].label = FieldLabel{true, dx, dy, colour, highlight, text};
   drawField(kit, id);
 }
 
@@ -344,7 +346,9 @@ void addInputField(WindowKit& kit, int id, int column, int row, const std::strin
   f->bound = bound;
   f->textColumn = column + static_cast<int>(label.size()) + (label.empty() ? 0 : 1);
   size_t end = f->text.find_last_not_of(' ');
-  f->cursor = end == std::string::npos ? 0 : std::min<int>(end + 1, f->text.size() - 1);
+  f->cursor = end == std::string::npos
+                  ? 0
+                  : std::min(static_cast<int>(end) + 1, static_cast<int>(f->text.size()) - 1);
   if (f->text.empty()) f->cursor = 0;
   finishField(kit, id);
 }
@@ -412,7 +416,7 @@ void setFieldValue(WindowKit& kit, int id, int value) {
       scrollPickListTo(*f, value - 1);
       break;
     case FieldKind::InputField:
-      f->cursor = std::clamp(value - 1, 0, std::max<int>(f->text.size() - 1, 0));
+      f->cursor = std::clamp(value - 1, 0, std::max(static_cast<int>(f->text.size()) - 1, 0));
       break;
     default:
       f->state = value ? 1 : 0;
@@ -429,7 +433,7 @@ void setFieldText(WindowKit& kit, int id, const std::string& text) {
     t.resize(f->text.size(), ' ');
     f->text = t;
     if (f->bound) *f->bound = t;
-    f->cursor = std::min<int>(f->cursor, std::max<int>(f->text.size() - 1, 0));
+    f->cursor = std::min<int>(f->cursor, std::max(static_cast<int>(f->text.size()) - 1, 0));
   } else {
     f->text = text;
   }

@@ -8,7 +8,8 @@ namespace vemo {
 int messageBox(WindowKit& kit, const std::string& buttonText, int frame, uint8_t colour,
                const std::string& text, SaveBuffer& save, uint8_t buttonColour,
                uint8_t buttonHighlight) {
-  int inner = std::min(std::max<int>(text.size(), buttonText.size()) + 4, kTextColumns - 2);
+  int inner =
+      std::min(static_cast<int>(std::max(text.size(), buttonText.size())) + 4, kTextColumns - 2);
   int width = inner + 2, height = 7;
   int left = (kTextColumns - width) / 2 + 1, top = (kTextRows - height) / 2 + 1;
   FormBuffer kept;

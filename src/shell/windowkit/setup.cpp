@@ -12,7 +12,7 @@ void initWindowKit(WindowKit& kit, Platform& platform, int graphicsMode) {
   kit.font = kFont8x14;
   const uint8_t single[6] = {218, 191, 192, 217, 196, 179};
   const uint8_t dbl[6] = {201, 187, 200, 188, 205, 186};
-  for (int i = 0; i < 6; ++i) {
+  for (size_t i = 0; i < 6; ++i) {
     kit.chars[i] = single[i];
     kit.chars[8 + i] = dbl[i];
   }
@@ -26,7 +26,7 @@ void setFont(WindowKit& kit, const uint8_t (*font)[14]) {
 }
 
 void setKitChar(WindowKit& kit, int entry, uint8_t ch) {
-  if (entry >= 0 && entry < static_cast<int>(kit.chars.size())) kit.chars[entry] = ch;
+  if (entry >= 0 && entry < static_cast<int>(kit.chars.size())) kit.chars[size_t(entry)] = ch;
 }
 
 void setTextCursor(WindowKit& kit, bool on) {

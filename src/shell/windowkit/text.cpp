@@ -20,7 +20,7 @@ static_assert(kCellWidth == 8 && kTextColumns * kCellWidth <= kScreenWidth &&
 // order, the most significant bit leftmost.
 constexpr std::array<uint64_t, 256> kRowMasks = [] {
   std::array<uint64_t, 256> masks{};
-  for (int bits = 0; bits < 256; ++bits)
+  for (size_t bits = 0; bits < 256; ++bits)
     for (int i = 0; i < 8; ++i)
       if (bits & (0x80 >> i)) {
         int byte = std::endian::native == std::endian::little ? i : 7 - i;
@@ -69,7 +69,7 @@ void printClipped(WindowKit& kit, const Window& w, int column, int row, uint8_t 
 }
 
 void blankCells(WindowKit& kit, const Window& w, int column, int row, int count, uint8_t attr) {
-  printClipped(kit, w, column, row, attr, std::string(std::max(count, 0), ' '));
+  printClipped(kit, w, column, row, attr, std::string(size_t(std::max(count, 0)), ' '));
 }
 
 }  // namespace kit

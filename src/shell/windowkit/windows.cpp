@@ -12,12 +12,12 @@ namespace vemo {
 namespace kit {
 
 Window* findWindow(WindowKit& kit, int handle) {
-  if (handle < 1 || handle > kMaxWindows || !kit.windows[handle].open) return nullptr;
-  return &kit.windows[handle];
+  if (handle < 1 || handle > kMaxWindows || !kit.windows[size_t(handle)].open) return nullptr;
+  return &kit.windows[size_t(handle)];
 }
 const Window* findWindow(const WindowKit& kit, int handle) {
-  if (handle < 1 || handle > kMaxWindows || !kit.windows[handle].open) return nullptr;
-  return &kit.windows[handle];
+  if (handle < 1 || handle > kMaxWindows || !kit.windows[size_t(handle)].open) return nullptr;
+  return &kit.windows[size_t(handle)];
 }
 
 CellBox interiorOf(const Window& w) {
@@ -217,15 +217,15 @@ void openWindow(WindowKit& kit, int left, int top, int right, int bottom, int fr
                 const std::string& title, int& handle, SaveBuffer* save) {
   if (handle == 0) {
     for (int h = 1; h <= kMaxWindows && handle == 0; ++h)
-      if (!kit.windows[h].open) handle = h;
+      if (!kit.windows[size_t(h)].open) handle = h;
     if (handle == 0) raiseError(kErrBadCall);
   }
   if (handle < 1 || handle > kMaxWindows) raiseError(kErrBadCall);
-  if (kit.windows[handle].open) closeWindow(kit, handle);
+  if (kit.windows[size_t(handle)].open) closeWindow(kit, handle);
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (frame != 0 && (right - left < 1 || bottom - top < 1)) frame = 0;  // no room inside
-  Window& w = kit.windows[handle];
+  Window& w = kit.windows[size_t(handle)];
   w = Window{true, left, top, right, bottom, frame, colour, title, save};
   if (save) saveUnder(kit, *save, handle, coveredCells(left, top, right, bottom, frame));
   drawFrame(kit, w);
@@ -269,20 +269,18 @@ void scrollWindow(WindowKit& kit, int handle, int lines, int direction) {
   Screen& s = kit.platform->screen;
   TextScreen& t = kit.platform->text;
   int x0 = (in.left - 1) * kCellWidth;
-  int bytes = (in.right - in.left + 1) * kCellWidth;
+  auto bytes = size_t((in.right - in.left + 1) * kCellWidth);
   int shift = lines * kCellHeight;
   int y0 = (in.top - 1) * kCellHeight, y1 = in.bottom * kCellHeight - 1;
   int count = in.right - in.left + 1;
   if (direction == 0) {
     for (int y = y0; y + shift <= y1; ++y)
-      std::memcpy(&s.pixels[y * kScreenWidth + x0], &s.pixels[(y + shift) * kScreenWidth + x0],
-                  bytes);
+      std::memcpy(&s.pixels[pixelIndex(x0, y)], &s.pixels[pixelIndex(x0, y + shift)], bytes);
     for (int r = in.top; r + lines <= in.bottom; ++r)
       std::copy_n(&t.at(in.left, r + lines), count, &t.at(in.left, r));
   } else {
     for (int y = y1; y - shift >= y0; --y)
-      std::memcpy(&s.pixels[y * kScreenWidth + x0], &s.pixels[(y - shift) * kScreenWidth + x0],
-                  bytes);
+      std::memcpy(&s.pixels[pixelIndex(x0, y)], &s.pixels[pixelIndex(x0, y - shift)], bytes);
     for (int r = in.bottom; r - lines >= in.top; --r)
       std::copy_n(&t.at(in.left, r - lines), count, &t.at(in.left, r));
   }
@@ -297,11 +295,11 @@ void setTitle(WindowKit& kit, int handle, int position, uint8_t colour, const st
   if (!w || w->frame == 0) return;
   w->title = text;
   int width = w->right - w->left - 1;
-  int len = std::min<int>(text.size(), width);
+  int len = std::min(static_cast<int>(text.size()), width);
   int start = position == 0 ? w->left + 1 + (width - len) / 2 : w->left + position;
   uint8_t attr = colour ? colour : titleColour(*w);
   for (int i = 0; i < len && start + i < w->right; ++i)
-    putCell(kit, start + i, w->top, static_cast<uint8_t>(text[i]), attr);
+    putCell(kit, start + i, w->top, static_cast<uint8_t>(text[size_t(i)]), attr);
 }
 
 int interiorColumns(const WindowKit& kit, int handle) {
