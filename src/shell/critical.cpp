@@ -6,10 +6,10 @@
 
 #include "platform/cp437.h"
 #include "platform/draw.h"
+#include "platform/errors.h"
 #include "platform/font8x14.h"
 #include "shell/datasetup.h"
 #include "shell/error_report.h"
-#include "platform/errors.h"
 
 namespace vemo {
 
@@ -50,7 +50,7 @@ void holdReport(ProgramState& st) {
 int criticalError(ProgramState& st, int code) {
   bool saved = true;
   try {
-    dataSetup(st, 9);
+    dataSetup(st, kSetupCriticalEnd);
   } catch (const CriticalError&) {
     saved = false;
   }

@@ -4,8 +4,8 @@
 #include "shell/datasetup.h"
 
 #include "mapfiles/mapload.h"
-#include "platform/files.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace vemo {
 
@@ -62,15 +62,15 @@ void storeCurrentPlace(ProgramState& st) {
 
 void dataSetup(ProgramState& st, int mode) {
   switch (mode) {
-    case 0:
+    case kSetupStart:
       startRun(st);
       break;
-    case 2:
+    case kSetupEnd:
       closeAll(st.tables);
       storeCurrentPlace(st);
       writeSettingsFile(localName(kSettingsFile), st.settings);
       break;
-    case 9:
+    case kSetupCriticalEnd:
       closeAll(st.tables);
       writeSettingsFile(localName(kSettingsFile), st.settings);
       break;

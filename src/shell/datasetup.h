@@ -11,9 +11,16 @@ inline constexpr const char* kPlaceDatabase = "C1.MDB";
 inline constexpr const char* kHelpDatabase = "VEMO3HLP.MDB";
 inline constexpr const char* kMapFontFile = "VEMO3.FNT";
 
-// 0 start (settings read, tables opened, map window set up, font read, standard map
-// loaded), 2 normal end (tables closed, the current postal code stored, settings
-// written), 9 critical error (tables closed, settings written); other modes do nothing.
+// The modes of dataSetup.
+// Start of a run: settings read, tables opened, map window set up, font read, standard
+// map loaded, help table opened.
+inline constexpr int kSetupStart = 0;
+// Normal end: tables closed, the current postal code stored, settings written.
+inline constexpr int kSetupEnd = 2;
+// End after a critical error: tables closed, settings written.
+inline constexpr int kSetupCriticalEnd = 9;
+
+// Does the file work of the mode; other modes do nothing.
 void dataSetup(ProgramState& st, int mode);
 
 }  // namespace vemo

@@ -79,25 +79,25 @@ uint16_t detectDisplay(DisplayDetection& cache, const VideoAnswers& hardware) {
 
 int displayClassOf(uint16_t flags) {
   using namespace displayflag;
-  if (flags & (VgaMonoAtColour | VgaColour)) return 8;
-  if (flags & VgaMono) return 7;
-  if (flags & EgaColour) return 5;
-  if (flags & EgaMono) return 1;
-  if (flags & Cga) return 6;
-  if (flags & Hercules) return 2;
-  return 0;
+  if (flags & (VgaMonoAtColour | VgaColour)) return kClassVgaColour;
+  if (flags & VgaMono) return kClassVgaMono;
+  if (flags & EgaColour) return kClassEgaColour;
+  if (flags & EgaMono) return kClassEgaMono;
+  if (flags & Cga) return kClassCga;
+  if (flags & Hercules) return kClassHercules;
+  return kClassNone;
 }
 
 GraphicsMode graphicsModeFor(int displayClass) {
   switch (displayClass) {
-    case 1:
-    case 5:
-      return {true, 350, 5, false};
-    case 7:
-    case 8:
-      return {true, 480, 8, false};
-    case 3:
-      return {false, 0, 3, true};
+    case kClassEgaMono:
+    case kClassEgaColour:
+      return {true, 350, kClassEgaColour, false};
+    case kClassVgaMono:
+    case kClassVgaColour:
+      return {true, 480, kClassVgaColour, false};
+    case kClassAdapterRequired:
+      return {false, 0, kClassAdapterRequired, true};
     default:
       return {false, 0, displayClass, false};
   }

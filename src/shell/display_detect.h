@@ -11,16 +11,26 @@ namespace vemo {
 
 // What the detection reads from the video hardware.
 struct VideoAnswers {
-  bool monoStatusToggles = false;       // bit 7 of port 0x3BA changes (Hercules)
-  bool combinationSupported = false;    // video BIOS display-combination call
-  int displayCode = 0;                  // its active display code
-  bool egaAnswers = false;              // EGA information call answered
-  int egaSwitches = 0;                  // EGA switch setting
-  bool egaColourMode = false;           // EGA reports colour mode
-  uint8_t crtBase = 0xD4;               // low byte of the CRT controller base (0xB4 = mono)
+  bool monoStatusToggles = false;     // bit 7 of port 0x3BA changes (Hercules)
+  bool combinationSupported = false;  // video BIOS display-combination call
+  int displayCode = 0;                // its active display code
+  bool egaAnswers = false;            // EGA information call answered
+  int egaSwitches = 0;                // EGA switch setting
+  bool egaColourMode = false;         // EGA reports colour mode
+  uint8_t crtBase = 0xD4;             // low byte of the CRT controller base (0xB4 = mono)
 };
 
 VideoAnswers videoAnswers(VideoAdapter adapter);
+
+// Display classes: what the detection found, and after the mode choice what the screen is.
+inline constexpr int kClassNone = 0;
+inline constexpr int kClassEgaMono = 1;
+inline constexpr int kClassHercules = 2;  // needs its own driver first: the program ends
+inline constexpr int kClassAdapterRequired = 3;
+inline constexpr int kClassEgaColour = 5;  // also EGA monochrome after its mode is set
+inline constexpr int kClassCga = 6;
+inline constexpr int kClassVgaMono = 7;
+inline constexpr int kClassVgaColour = 8;  // also VGA monochrome after its mode is set
 
 // Bits of the detection result.
 namespace displayflag {

@@ -10,9 +10,9 @@
 
 #include "platform/cp437.h"
 #include "platform/draw.h"
+#include "platform/errors.h"
 #include "shell/critical.h"
 #include "shell/datasetup.h"
-#include "platform/errors.h"
 #include "shell/maploop.h"
 #include "shell/program.h"
 
@@ -29,7 +29,7 @@ void printPlainLine(ProgramState& st, int row, const std::string& text) {
 
 // A Hercules card needs its own driver first: say so and end after a key.
 void herculesMessage(ProgramState& st) {
-  initWindowKit(st.kit, st.platform, 0);
+  initWindowKit(st.kit, st.platform, kKitNoGraphics);
   clearScreen(st.platform.screen, 0);
   printPlainLine(st, 1, "You must run QBHERC.COM before running this program.");
   printPlainLine(st, 2, "Press any key to end.");
@@ -57,7 +57,7 @@ void closePermanentWindows(ProgramState& st) {
 }
 
 void shutDown(ProgramState& st) {
-  dataSetup(st, 2);
+  dataSetup(st, kSetupEnd);
   closePermanentWindows(st);
 }
 
@@ -65,7 +65,7 @@ void shutDown(ProgramState& st) {
 void runTrapped(ProgramState& st) {
   selectGraphicsMode(st);
   setupWindowKit(st.kit, st.platform);
-  dataSetup(st, 0);
+  dataSetup(st, kSetupStart);
   openPermanentWindows(st);
   try {
     mapScreenLoop(st);
@@ -98,7 +98,7 @@ int runProgram(Platform& platform) {
   try {
     uint16_t flags = detectDisplay(st->detection, videoAnswers(platform.display->videoAdapter()));
     st->displayClass = displayClassOf(flags);
-    if (st->displayClass == 2) {
+    if (st->displayClass == kClassHercules) {
       herculesMessage(*st);
       return 0;
     }
@@ -109,11 +109,11 @@ int runProgram(Platform& platform) {
       return criticalError(*st, e.code);
     } catch (const std::bad_alloc&) {
       // Errors of the language library take the same road, under the nearest number.
-      return criticalError(*st, 7);
+      return criticalError(*st, kErrOutOfMemory);
     } catch (const std::out_of_range&) {
-      return criticalError(*st, 9);
+      return criticalError(*st, kErrOutOfRange);
     } catch (const std::exception&) {
-      return criticalError(*st, 51);
+      return criticalError(*st, kErrInternal);
     }
   } catch (const CloseRequested&) {
     // closed before the data was set up, or the adapter cannot show the map

@@ -38,7 +38,7 @@ void registerPictures(WindowKit& kit) {
 }
 
 void setupWindowKit(WindowKit& kit, Platform& platform) {
-  initWindowKit(kit, platform, 5);
+  initWindowKit(kit, platform, kKitGraphics);
   setFont(kit, kFont8x14);
   setKitChar(kit, 39, 219);
   setKitChar(kit, 43, 219);

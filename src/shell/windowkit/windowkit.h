@@ -87,7 +87,7 @@
 //   closeWindow(kit, h);
 //
 // The kit never raises errors for caller mistakes it can survive: an unknown handle or
-// field id is ignored. Running out of handles raises error 5 through raiseError.
+// field id is ignored. Running out of handles raises kErrBadCall.
 #pragma once
 
 #include <array>
@@ -210,6 +210,9 @@ struct WindowKit {
 // Start-up step 6: graphics mode type 5, the 8 x 14 font registered and current, entries
 // 39 and 43 of the character table set to 219, cursor off, the 3-D picture set registered.
 void setupWindowKit(WindowKit& kit, Platform& platform);
+// The kit's graphics mode types: none (text only), and the 16-colour graphics screen.
+inline constexpr int kKitNoGraphics = 0;
+inline constexpr int kKitGraphics = 5;
 // The pieces of set-up on their own.
 void initWindowKit(WindowKit& kit, Platform& platform, int graphicsMode);
 void setFont(WindowKit& kit, const uint8_t (*font)[14]);
