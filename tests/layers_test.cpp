@@ -78,25 +78,28 @@ TEST(DrawLayer, LandClearsTheViewportAndSeedsFillBoundedByTheBorders) {
       {"seed outside the square", point(53, 6, '2'), false, true},
       {"seed outside the window", point(50, 20, '2'), false, false},
   };
-  for (const Case& c : cases) {
-    MapRig rig;
-    ProgramSettings& s = rig.st->settings;
-    s.colourLand = 7;
-    s.colourSea = 9;
-    s.colourBorders = 0;
-    rig.createPlaces({});
-    fillSquareLand(rig, c.seed);
-    fillBox(rig.platform.screen, {0, 0, 639, 479}, kBackground);
-    rig.st->view.centreLon = rig.st->view.centreLat = 0;
-    drawLayer(*rig.st, "dland", s.colourBorders);  // any case names the land layer
-    const MapView& v = rig.st->view;
-    EXPECT_FLOAT_EQ(v.centreLon, 10.6f) << c.what;
-    const Pixel in = screenOf(v, 9, 50), out = screenOf(v, 12, 53);
-    EXPECT_EQ(rig.pixel(in.x, in.y), c.insideFilled ? 9 : 7) << c.what;
-    EXPECT_EQ(rig.pixel(out.x, out.y), c.outsideFilled ? 9 : 7) << c.what;
-    EXPECT_EQ(rig.pixel(100, 10), kBackground) << c.what;  // above the viewport
-    EXPECT_EQ(outsideViewport(rig, 9), 0) << c.what;
-  }
+  // Colours from a settings file are taken by their low four bits, as the screen has
+  // 16 colours: with higher bits set the map comes out the same.
+  for (const int16_t high : {0, 16, 0x7ff0})
+    for (const Case& c : cases) {
+      MapRig rig;
+      ProgramSettings& s = rig.st->settings;
+      s.colourLand = static_cast<int16_t>(7 + high);
+      s.colourSea = static_cast<int16_t>(9 + high);
+      s.colourBorders = high;
+      rig.createPlaces({});
+      fillSquareLand(rig, c.seed);
+      fillBox(rig.platform.screen, {0, 0, 639, 479}, kBackground);
+      rig.st->view.centreLon = rig.st->view.centreLat = 0;
+      drawLayer(*rig.st, "dland", s.colourBorders);  // any case names the land layer
+      const MapView& v = rig.st->view;
+      EXPECT_FLOAT_EQ(v.centreLon, 10.6f) << c.what << high;
+      const Pixel in = screenOf(v, 9, 50), out = screenOf(v, 12, 53);
+      EXPECT_EQ(rig.pixel(in.x, in.y), c.insideFilled ? 9 : 7) << c.what << high;
+      EXPECT_EQ(rig.pixel(out.x, out.y), c.outsideFilled ? 9 : 7) << c.what << high;
+      EXPECT_EQ(rig.pixel(100, 10), kBackground) << c.what << high;  // above the viewport
+      EXPECT_EQ(outsideViewport(rig, 9), 0) << c.what << high;
+    }
 }
 
 TEST(DrawLayer, DegenerateWindowLeavesTheScreenUnchanged) {

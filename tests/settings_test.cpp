@@ -3,8 +3,11 @@
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -139,6 +142,33 @@ TEST_F(SettingsFileTest, ShortFileKeepsWhatItHas) {
   EXPECT_EQ(s.markerScale, 108);
   writeSettingsFile(pdt, s);
   EXPECT_EQ(fileBytes(pdt).size(), 128u);
+}
+
+// A disk that fills up during the write (here a file-size limit) fails with "disk full"
+// and leaves the old record whole, with no temporary file beside it.
+TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFile) {
+  std::string old = distinctRecord() + "Z";
+  writeBytes(pdt, old);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 0;
+    try {
+      writeSettingsFile(pdt, defaultSettings());
+    } catch (const CriticalError& e) {
+      code = e.code;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kErrDiskFull);
+  EXPECT_EQ(fileBytes(pdt), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsFileTest, FileErrors) {

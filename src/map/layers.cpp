@@ -30,7 +30,7 @@ void drawLayer(ProgramState& st, std::string_view tableName, int lineColour) {
   if (isLandLayer(tableName)) {
     if (windowDegenerate(st.view)) return;
     recentre(st.view);
-    applyMapView(screen, st.view, s.colourLand);
+    applyMapView(screen, st.view, screenColour(s.colourLand));
   }
   applyMapView(screen, st.view);
 
@@ -38,9 +38,9 @@ void drawLayer(ProgramState& st, std::string_view tableName, int lineColour) {
   open(st.tables, "C1.MDB", tableName, Layout::MapPoint, handle);
   setIndex(st.tables, handle, "");
   moveFirst(st.tables, handle);
-  const auto line = static_cast<uint8_t>(lineColour);
-  const auto sea = static_cast<uint8_t>(s.colourSea);
-  const auto borders = static_cast<uint8_t>(s.colourBorders);
+  const uint8_t line = screenColour(lineColour);
+  const uint8_t sea = screenColour(s.colourSea);
+  const uint8_t borders = screenColour(s.colourBorders);
   float penX = 0, penY = 0;
   MapPoint row;
   while (!eof(st.tables, handle)) {

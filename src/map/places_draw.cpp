@@ -5,8 +5,8 @@
 
 #include "data/placeseek.h"
 #include "platform/cp437.h"
-#include "platform/viewport.h"
 #include "platform/errors.h"
+#include "platform/viewport.h"
 
 namespace vemo {
 namespace {
@@ -78,8 +78,8 @@ void drawPlacesWith(ProgramState& st, const PlaceDrawOptions& options) {
     const float lat = fixedToSingle(row.F4);
     if (directionText(v, lon, lat).empty()) {
       printText(st.kit, kPlaceInfoWindow, 2, 2, 0x75, getText(row.F2));
-      const auto colour = static_cast<uint8_t>(row.F5 == 0 ? st.settings.colourPlaces
-                                                           : st.settings.colourPlacesHighlighted);
+      const uint8_t colour = screenColour(row.F5 == 0 ? st.settings.colourPlaces
+                                                      : st.settings.colourPlacesHighlighted);
       if (row.F3 != 0) {
         if (options.discs && row.F6 >= options.discMinimum) drawDisc(st, lon, lat, row.F6, colour);
         if (options.names && row.F6 >= options.nameMinimum) {

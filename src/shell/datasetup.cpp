@@ -43,7 +43,7 @@ void startRun(ProgramState& st) {
   applyMapView(st.platform.screen, st.view, 2);
 
   loadFont(st.font, localName(kMapFontFile));
-  st.font.textColour = static_cast<uint8_t>(st.settings.colourText & 15);
+  st.font.textColour = screenColour(st.settings.colourText);
   st.font.secondColour = 15;
 
   std::string standardMap = trimmedText(st.settings.lastMapFile);

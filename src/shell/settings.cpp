@@ -2,6 +2,7 @@
 #include "shell/settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -171,26 +172,70 @@ ProgramSettings readSettingsFile(const std::string& path) {
   return decodeSettings(std::string_view(buffer, n));
 }
 
-void writeSettingsFile(const std::string& path, const ProgramSettings& s) {
-  FileDescriptor file{::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
-  if (file.fd < 0) raiseError(errno == ENOENT ? kErrPathNotFound : fileErrorNumber(errno));
-  char record[kSettingsRecordLength];
-  record[kSettingsLength] = 0;
-  if (::pread(file.fd, record + kSettingsLength, 1, kSettingsLength) < 0) raiseFileError();
-  SettingsBytes b = encodeSettings(s);
-  std::memcpy(record, b.data(), b.size());
+namespace {
+
+// Writes all of `record` from offset 0; returns 0 or the errno of the failure.
+int writeFully(int fd, const char* record, size_t n) {
   size_t put = 0;
-  while (put < sizeof record) {
-    ssize_t w = ::pwrite(file.fd, record + put, sizeof record - put, static_cast<off_t>(put));
+  while (put < n) {
+    ssize_t w = ::pwrite(fd, record + put, n - put, static_cast<off_t>(put));
     if (w < 0) {
       if (errno == EINTR) continue;
-      raiseFileError();
+      return errno;
     }
     put += static_cast<size_t>(w);
   }
+  return 0;
+}
+
+// A settings "file" that is a device or a pipe is written in place.
+void writeInPlace(const std::string& path, const char* record, size_t n) {
+  FileDescriptor file{::open(path.c_str(), O_WRONLY | O_CLOEXEC)};
+  if (file.fd < 0) raiseFileError();
+  if (int err = writeFully(file.fd, record, n)) raiseError(fileErrorNumber(err));
+}
+
+// A regular file is replaced: the record goes under a temporary name in the same directory
+// and is renamed into place, so that a kill or a full disk during the write leaves the old
+// 128 bytes or the new ones, never a short file.
+void replaceFile(const std::string& path, const char* record, size_t n) {
+  std::string temp = path + ".XXXXXX";
+  FileDescriptor file{::mkostemp(temp.data(), O_CLOEXEC)};
+  if (file.fd < 0) raiseError(errno == ENOENT ? kErrPathNotFound : fileErrorNumber(errno));
+  int err = writeFully(file.fd, record, n);
+  if (err == 0 && (::fchmod(file.fd, 0644) != 0 || ::fsync(file.fd) != 0)) err = errno;
   int fd = file.fd;
   file.fd = -1;
-  if (::close(fd) != 0) raiseFileError();
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    raiseError(fileErrorNumber(err));
+  }
+}
+
+}  // namespace
+
+// Byte 127 of an existing file is kept.
+void writeSettingsFile(const std::string& path, const ProgramSettings& s) {
+  char record[kSettingsRecordLength];
+  record[kSettingsLength] = 0;
+  struct stat info {};
+  bool exists = ::stat(path.c_str(), &info) == 0;
+  if (exists) {
+    FileDescriptor old{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (old.fd >= 0 && S_ISREG(info.st_mode) &&
+        ::pread(old.fd, record + kSettingsLength, 1, kSettingsLength) < 0) {
+      raiseFileError();
+    }
+  }
+  SettingsBytes b = encodeSettings(s);
+  std::memcpy(record, b.data(), b.size());
+  if (exists && !S_ISREG(info.st_mode)) {
+    writeInPlace(path, record, sizeof record);
+  } else {
+    replaceFile(path, record, sizeof record);
+  }
 }
 
 }  // namespace vemo

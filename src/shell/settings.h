@@ -46,6 +46,13 @@ struct ProgramSettings {
 
 using SettingsBytes = std::array<char, kSettingsLength>;
 
+// A colour of the settings as the 16-colour screen takes it: its low four bits. A record
+// from elsewhere may hold any number there; a colour no pixel can have would, for example,
+// let the sea fill run over the whole map.
+inline uint8_t screenColour(int colour) {
+  return static_cast<uint8_t>(colour & 15);
+}
+
 // The settings a new installation starts with (also what a missing file gives).
 ProgramSettings defaultSettings();
 
