@@ -80,13 +80,13 @@ TEST(DrawLayer, LandClearsTheViewportAndSeedsFillBoundedByTheBorders) {
   };
   // Colours from a settings file are taken by their low four bits, as the screen has
   // 16 colours: with higher bits set the map comes out the same.
-  for (const int16_t high : {0, 16, 0x7ff0})
+  for (const int high : {0, 16, 0x7ff0})
     for (const Case& c : cases) {
       MapRig rig;
       ProgramSettings& s = rig.st->settings;
       s.colourLand = static_cast<int16_t>(7 + high);
       s.colourSea = static_cast<int16_t>(9 + high);
-      s.colourBorders = high;
+      s.colourBorders = static_cast<int16_t>(high);
       rig.createPlaces({});
       fillSquareLand(rig, c.seed);
       fillBox(rig.platform.screen, {0, 0, 639, 479}, kBackground);
