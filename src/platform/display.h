@@ -5,27 +5,11 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/pckeys.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
 
 namespace vemo {
-
-// Key codes as form events report them: a code page 437 character 1..255, or the
-// scan code of an extended key times 256.
-namespace key {
-inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 32;
-inline constexpr int ShiftTab = 15 << 8;
-inline constexpr int F1 = 59 << 8;  // F1..F10: scan codes 59..68
-inline constexpr int ShiftF1 = 84 << 8;  // Shift+F1..F10: 84..93 (Shift+F10 = 0x5D00)
-inline constexpr int CtrlF1 = 94 << 8;   // Ctrl+F1..F10: 94..103
-inline constexpr int AltF1 = 104 << 8;   // Alt+F1..F10: 104..113
-inline constexpr int Home = 71 << 8, Up = 72 << 8, PgUp = 73 << 8, Left = 75 << 8;
-inline constexpr int Right = 77 << 8, End = 79 << 8, Down = 80 << 8, PgDn = 81 << 8;
-inline constexpr int Insert = 82 << 8, Delete = 83 << 8;
-inline constexpr int AltD = 0x20 << 8, AltN = 0x31 << 8, AltV = 0x2F << 8;
-inline constexpr bool isExtended(int code) { return code >= 256; }
-inline constexpr int scanCode(int code) { return code >> 8; }
-}  // namespace key
 
 struct MouseState {
   int x = 0, y = 0;

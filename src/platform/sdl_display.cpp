@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/script.h"
+#include "platform/pckeys.h"
 
 namespace vemo {
 
@@ -27,43 +27,66 @@ int chooseScale() {
   return scale;
 }
 
-// The name the key has in the script language, or "" for keys without a code.
-std::string keyName(SDL_Keycode sym) {
+// The named key an SDL key stands for; false for keys that give text or nothing.
+bool pcKeyOf(SDL_Keycode sym, PcKey& k) {
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return "Enter";
+      k = PcKey::Enter;
+      return true;
     case SDLK_ESCAPE:
-      return "Esc";
+      k = PcKey::Esc;
+      return true;
     case SDLK_TAB:
-      return "Tab";
+      k = PcKey::Tab;
+      return true;
     case SDLK_BACKSPACE:
-      return "Backspace";
+      k = PcKey::Backspace;
+      return true;
     case SDLK_DELETE:
-      return "Delete";
+      k = PcKey::Delete;
+      return true;
     case SDLK_INSERT:
-      return "Insert";
+      k = PcKey::Insert;
+      return true;
     case SDLK_UP:
-      return "Up";
+      k = PcKey::Up;
+      return true;
     case SDLK_DOWN:
-      return "Down";
+      k = PcKey::Down;
+      return true;
     case SDLK_LEFT:
-      return "Left";
+      k = PcKey::Left;
+      return true;
     case SDLK_RIGHT:
-      return "Right";
+      k = PcKey::Right;
+      return true;
     case SDLK_PAGEUP:
-      return "PgUp";
+      k = PcKey::PgUp;
+      return true;
     case SDLK_PAGEDOWN:
-      return "PgDn";
+      k = PcKey::PgDn;
+      return true;
     case SDLK_HOME:
-      return "Home";
+      k = PcKey::Home;
+      return true;
     case SDLK_END:
-      return "End";
+      k = PcKey::End;
+      return true;
     default:
       break;
   }
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) return "F" + std::to_string(sym - SDLK_F1 + 1);
-  return "";
+  if (sym < SDLK_F1 || sym > SDLK_F10) return false;
+  k = static_cast<PcKey>(static_cast<int>(PcKey::F1) + (sym - SDLK_F1));
+  return true;
+}
+
+// Ctrl wins over the left Alt key, which wins over Shift, as on a PC.
+KeyModifier modifierOf(uint16_t mod) {
+  if (mod & KMOD_CTRL) return KeyModifier::Ctrl;
+  if (mod & KMOD_LALT) return KeyModifier::Alt;
+  if (mod & KMOD_SHIFT) return KeyModifier::Shift;
+  return KeyModifier::None;
 }
 
 }  // namespace
@@ -194,20 +217,16 @@ void SdlDisplay::handle(const SDL_Event& e, InputState& input, bool& changed) {
 // code comes from the key press; text the same press may also produce is dropped.
 void SdlDisplay::keyDown(const SDL_Keysym& keysym, InputState& input, bool& changed) {
   dropText_ = false;
-  std::string name = keyName(keysym.sym);
-  bool ctrl = keysym.mod & KMOD_CTRL, alt = keysym.mod & KMOD_LALT;
+  KeyModifier modifier = modifierOf(keysym.mod);
   bool alnum = (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) ||
                (keysym.sym >= SDLK_0 && keysym.sym <= SDLK_9);
-  if (name.empty() && alnum && (ctrl || alt)) name = std::string(1, char(keysym.sym));
-  if (name.empty()) return;
-  if (ctrl) {
-    name = "Ctrl+" + name;
-  } else if (alt) {
-    name = "Alt+" + name;
-  } else if (keysym.mod & KMOD_SHIFT) {
-    name = "Shift+" + name;
+  PcKey named;
+  int code = -1;
+  if (pcKeyOf(keysym.sym, named)) {
+    code = pcKeyCode(named, modifier);
+  } else if (alnum && (modifier == KeyModifier::Ctrl || modifier == KeyModifier::Alt)) {
+    code = pcCharacterCode(static_cast<int>(keysym.sym), modifier);
   }
-  int code = scriptKeyCode(name);
   if (code <= 0) return;
   input.keys.push_back(code);
   changed = true;
