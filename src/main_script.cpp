@@ -1,6 +1,7 @@
 // vemo-script [--no-mouse] [--display NAME] SCRIPT: the program headless, driven by a
 // script. Exit status: the program's own, 2 for a faulty command line or script (nothing
-// runs then), 3 when the script is used up while the program waits.
+// runs then), 3 when the script is used up while the program waits, 4 when an expect line
+// is not met.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -57,9 +58,14 @@ int main(int argc, char** argv) {
   platform.display = &display;
   try {
     int status = runProgram(platform);
-    display.runOutputs();
+    display.finish();
     return status;
   } catch (const ScriptEnded&) {
     return 3;
+  } catch (const ScriptExpectFailed& e) {
+    std::cerr << scriptPath << ": line " << e.line << ": " << e.message << "\n"
+              << "the text screen then:\n"
+              << textDump(platform.text);
+    return 4;
   }
 }

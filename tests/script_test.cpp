@@ -80,6 +80,22 @@ TEST(ScriptParse, CommandsCommentsAndClickStates) {
   EXPECT_EQ(cmds[6].file, "t.txt");
 }
 
+TEST(ScriptParse, ExpectTakesTheRestOfTheLineAndExpectPixelItsNumbers) {
+  std::vector<ScriptCommand> cmds;
+  std::string error;
+  ASSERT_TRUE(
+      parseScript("expect Haupt-Menü # no comment\nexpect-pixel 639 479 15 # one\n", cmds, error))
+      << error;
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].op, ScriptOp::Expect);
+  EXPECT_EQ(cmds[0].text, "Haupt-Men\x81 # no comment");
+  EXPECT_EQ(cmds[1].op, ScriptOp::ExpectPixel);
+  EXPECT_EQ(cmds[1].x, 639);
+  EXPECT_EQ(cmds[1].y, 479);
+  EXPECT_EQ(cmds[1].colour, 15);
+  EXPECT_EQ(cmds[1].line, 2);
+}
+
 TEST(ScriptParse, FaultyLineIsNamedAndNothingIsKept) {
   const std::pair<const char*, const char*> cases[] = {
       {"key Enter\nkey Zz\n", "line 2: "},
@@ -94,6 +110,11 @@ TEST(ScriptParse, FaultyLineIsNamedAndNothingIsKept) {
       {"screenshot", "line 1: "},
       {"type", "line 1: "},
       {"type €", "line 1: "},
+      {"expect", "line 1: "},
+      {"expect €", "line 1: "},
+      {"expect-pixel 1 2", "line 1: "},
+      {"expect-pixel 1 480 0", "line 1: "},
+      {"expect-pixel 1 2 16", "line 1: "},
   };
   for (auto [script, prefix] : cases) {
     std::vector<ScriptCommand> cmds(1);
@@ -151,6 +172,50 @@ TEST(Headless, ClickIsTwoStatesAndWaitInputReturnsOnEach) {
 TEST(Headless, WaitKeySkipsMouseLinesItDoesNotRead) {
   Scripted s("mouse 1 1\nmouse 2 2\nkey x\n");
   EXPECT_EQ(waitKey(s.p), 'x');
+}
+
+TEST(Headless, ExpectLetsPollsPassUntilTheTextStandsInOneRow) {
+  Scripted s("expect Menü\nkey a\nexpect-pixel 3 4 9\nkey b\n");
+  s.display.attach(s.p.screen, s.p.text);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(pollKey(s.p), 0);
+  s.p.text.at(79, 1).ch = 'M';  // "Menü" split over two rows is not met
+  s.p.text.at(80, 1).ch = 'e';
+  s.p.text.at(1, 2).ch = 'n';
+  s.p.text.at(2, 2).ch = 0x81;
+  EXPECT_EQ(pollKey(s.p), 0);
+  s.p.text.at(3, 2).ch = 'n';
+  s.p.text.at(4, 2).ch = 0x81;
+  s.p.text.at(2, 2).ch = 'e';
+  s.p.text.at(1, 2).ch = 'M';
+  EXPECT_EQ(pollKey(s.p), 'a');  // met: the next line applies in the same poll
+  EXPECT_EQ(pollKey(s.p), 0);
+  s.p.screen.pixels[pixelIndex(3, 4)] = 9;
+  EXPECT_EQ(waitKey(s.p), 'b');
+}
+
+TEST(Headless, UnmetExpectFailsNamingItsLine) {
+  {
+    Scripted s("key a\nexpect-pixel 0 0 5\nkey b\n");
+    s.display.attach(s.p.screen, s.p.text);
+    EXPECT_EQ(waitKey(s.p), 'a');
+    try {
+      waitKey(s.p);  // nothing ever draws: the wait ends after the bounded polls
+      FAIL() << "the wait did not end";
+    } catch (const ScriptExpectFailed& e) {
+      EXPECT_EQ(e.line, 2);
+      EXPECT_NE(e.message.find("expect-pixel 0 0 5"), std::string::npos) << e.message;
+    }
+  }
+  // At the program's own end the screen it ended with decides at once.
+  Scripted ended("expect Ende\n");
+  ended.display.attach(ended.p.screen, ended.p.text);
+  EXPECT_THROW(ended.display.finish(), ScriptExpectFailed);
+  ended.p.text.at(10, 34).ch = 'E';
+  ended.p.text.at(11, 34).ch = 'n';
+  ended.p.text.at(12, 34).ch = 'd';
+  ended.p.text.at(13, 34).ch = 'e';
+  ended.display.finish();
+  EXPECT_EQ(ended.display.linesLeft(), 0u);
 }
 
 TEST(Headless, MouseLimitsAndDriverOption) {

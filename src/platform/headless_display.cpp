@@ -61,17 +61,56 @@ void HeadlessDisplay::present(const Screen& screen, const TextScreen& text) {
 void HeadlessDisplay::poll(InputState& input, bool wait) {
   // Without waiting, nothing new is applied until the program has seen what it has.
   if (!wait && (!input.keys.empty() || !input.mouseSeen)) return;
-  runOutputs();
+  if (!runOutputs()) return;  // an expectation not met yet: this poll passes
   if (next_ == commands_.size()) throw ScriptEnded{};
   apply(commands_[next_++], input);
 }
 
-// Screenshot and dump lines run at once, up to the next input line.
-void HeadlessDisplay::runOutputs() {
+// Screenshot, dump and met expect lines run at once, up to the next input line.
+bool HeadlessDisplay::runOutputs() {
   while (next_ < commands_.size() && commands_[next_].op != ScriptOp::Keys &&
          commands_[next_].op != ScriptOp::Mouse) {
-    writeOutput(commands_[next_++]);
+    const ScriptCommand& cmd = commands_[next_];
+    if (cmd.op == ScriptOp::Expect || cmd.op == ScriptOp::ExpectPixel) {
+      if (!met(cmd)) {
+        if (++expectPolls_ > kExpectPolls)
+          fail(cmd, "not met within " + std::to_string(kExpectPolls) + " polls");
+        return false;
+      }
+      expectPolls_ = 0;
+    } else {
+      writeOutput(cmd);
+    }
+    ++next_;
   }
+  return true;
+}
+
+void HeadlessDisplay::finish() {
+  if (!runOutputs()) fail(commands_[next_], "not met when the program ended");
+}
+
+bool HeadlessDisplay::met(const ScriptCommand& expectation) const {
+  if (expectation.op == ScriptOp::ExpectPixel) {
+    if (!screen_) return false;
+    return screen_->pixels[pixelIndex(expectation.x, expectation.y)] == expectation.colour;
+  }
+  if (!text_) return false;
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string line;
+    for (int column = 1; column <= kTextColumns; ++column) line += char(text_->at(column, row).ch);
+    if (line.find(expectation.text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void HeadlessDisplay::fail(const ScriptCommand& expectation, const std::string& why) const {
+  std::string what = expectation.op == ScriptOp::Expect
+                         ? "expect \"" + cp437ToUtf8(expectation.text) + "\""
+                         : "expect-pixel " + std::to_string(expectation.x) + " " +
+                               std::to_string(expectation.y) + " " +
+                               std::to_string(expectation.colour);
+  throw ScriptExpectFailed{expectation.line, what + ": " + why};
 }
 
 void HeadlessDisplay::apply(const ScriptCommand& cmd, InputState& input) {

@@ -1,7 +1,9 @@
 // The headless backend: the screen stays in memory and input comes from a script.
 // Whenever the program polls or waits and has seen the current input (no key queued,
 // the mouse read since it changed), the next script line is applied; screenshot and
-// text-dump lines run at once and the line after them follows.
+// text-dump lines run at once and the line after them follows. An expect line holds the
+// script back: polls pass unchanged until its text or pixel is on the screen, and a
+// run whose expectation stays unmet for kExpectPolls polls ends with ScriptExpectFailed.
 #pragma once
 
 #include <string>
@@ -12,6 +14,15 @@
 #include "platform/script.h"
 
 namespace vemo {
+
+// Polls an expect line waits at most.
+inline constexpr int kExpectPolls = 100000;
+
+// An expect line that was not met: within kExpectPolls polls, or before the program ended.
+struct ScriptExpectFailed {
+  int line = 0;         // line number in the script
+  std::string message;  // what was expected, in UTF-8
+};
 
 struct HeadlessOptions {
   bool mouse = true;  // false: no mouse driver present
@@ -37,14 +48,19 @@ class HeadlessDisplay : public Display {
   VideoAdapter videoAdapter() const override { return options_.adapter; }
 
   size_t linesLeft() const { return commands_.size() - next_; }
-  // Writes the screenshots and text dumps that stand before the next input line: when
-  // the program has ended by itself, they show the screen it ended with.
-  void runOutputs();
+  // Writes the screenshots and text dumps that stand before the next input line and
+  // passes the expect lines among them that are met; false when one is not met yet.
+  bool runOutputs();
+  // At the program's own end: the outputs and expectations that stand before the next
+  // input line, on the screen it ended with. Throws ScriptExpectFailed for an unmet one.
+  void finish();
   int presents() const { return presents_; }
 
  private:
   void apply(const ScriptCommand& cmd, InputState& input);
   void writeOutput(const ScriptCommand& cmd);
+  bool met(const ScriptCommand& expectation) const;
+  [[noreturn]] void fail(const ScriptCommand& expectation, const std::string& why) const;
 
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
@@ -52,6 +68,7 @@ class HeadlessDisplay : public Display {
   const Screen* screen_ = nullptr;
   const TextScreen* text_ = nullptr;
   int presents_ = 0;
+  int expectPolls_ = 0;  // polls the current expect line has waited
 };
 
 // The text screen as 34 lines of 80 characters in UTF-8, each ended by a line feed.

@@ -39,16 +39,23 @@ std::string parseLine(std::string_view line, int lineNo, std::vector<ScriptComma
 
   ScriptCommand cmd;
   cmd.line = lineNo;
-  if (verb == "type") {
-    size_t at = line.find("type") + 4;
-    if (at >= line.size()) return "type needs a text";
-    std::string_view text = line.substr(at + 1);
+  if (verb == "type" || verb == "expect") {
+    // The text is the rest of the line after the blank that follows the verb.
+    size_t at = line.find(verb) + verb.size();
+    std::string_view text = at < line.size() ? line.substr(at + 1) : std::string_view();
+    std::string bytes;
     for (char32_t c : decodeUtf8(text)) {
       int byte = unicodeToCp437(c);
-      if (byte <= 0) return "type: a character code page 437 lacks";
-      cmd.keys.push_back(byte);
+      if (byte <= 0) return std::string(verb) + ": a character code page 437 lacks";
+      bytes += static_cast<char>(byte);
     }
-    if (cmd.keys.empty()) return "type needs a text";
+    if (bytes.empty()) return std::string(verb) + " needs a text";
+    if (verb == "type") {
+      for (char b : bytes) cmd.keys.push_back(static_cast<uint8_t>(b));
+    } else {
+      cmd.op = ScriptOp::Expect;
+      cmd.text = bytes;
+    }
     out.push_back(cmd);
     return "";
   }
@@ -89,6 +96,16 @@ std::string parseLine(std::string_view line, int lineNo, std::vector<ScriptComma
       cmd.mouse.buttons = 0;
       out.push_back(cmd);
     }
+  } else if (verb == "expect-pixel") {
+    if (args.size() != 3) return "expect-pixel needs X Y and a colour";
+    auto x = number(args[0], 0, kScreenWidth - 1);
+    auto y = number(args[1], 0, kScreenHeight - 1);
+    if (!x || !y) return "position outside the 640 x 480 screen";
+    auto colour = number(args[2], 0, 15);
+    if (!colour) return "colour must be 0 to 15";
+    cmd.op = ScriptOp::ExpectPixel;
+    cmd.x = *x, cmd.y = *y, cmd.colour = *colour;
+    out.push_back(cmd);
   } else if (verb == "screenshot" || verb == "textdump") {
     if (args.size() != 1) return std::string(verb) + " needs one file name";
     cmd.op = verb == "screenshot" ? ScriptOp::Screenshot : ScriptOp::Textdump;

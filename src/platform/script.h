@@ -9,9 +9,13 @@
 //   click X Y [right]  press and release there (two input states)
 //   screenshot FILE    the screen as a 640 x 480 PNG
 //   textdump FILE      the text screen as 34 lines of 80 characters, UTF-8
+//   expect TEXT        input polls pass until TEXT (the rest of the line) stands in one row
+//                      of the text screen; then the next line applies
+//   expect-pixel X Y C the same until screen pixel X, Y has colour C (0..15)
 //
 // A line whose first non-blank character is "#" is a comment, as is anything from a word
-// beginning with "#" after the arguments of key, mouse, click, screenshot and textdump.
+// beginning with "#" after the arguments of key, mouse, click, screenshot, textdump and
+// expect-pixel.
 #pragma once
 
 #include <string>
@@ -22,13 +26,16 @@
 
 namespace vemo {
 
-enum class ScriptOp { Keys, Mouse, Screenshot, Textdump };
+enum class ScriptOp { Keys, Mouse, Screenshot, Textdump, Expect, ExpectPixel };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Keys;
   std::vector<int> keys;  // Keys: the codes queued together
   MouseState mouse;       // Mouse: the new pointer state
   std::string file;       // Screenshot, Textdump
+  std::string text;       // Expect: code page 437 bytes to find in one text row
+  int x = 0, y = 0;       // ExpectPixel: the screen pixel ...
+  int colour = 0;         // ... and the colour it must have
   int line = 0;           // line number in the script, from 1
 };
 

@@ -33,6 +33,15 @@ status=$?
 grep -q "line 2" err.txt || fail "error does not name line 2: $(cat err.txt)"
 [ ! -e bad.png ] || fail "faulty script still wrote its screenshot"
 
+# expect: the map screen comes, the menu opens on Enter; text that never comes fails the
+# run with status 4 naming its line.
+printf 'expect in der Gegend sind auch:\nkey Enter\nexpect Haupt-Menü\ntextdump menu.txt\nexpect Nirgendwo\nkey Esc\n' > expect.vs
+"$VEMO_SCRIPT" expect.vs 2> err.txt
+status=$?
+[ $status -eq 4 ] || fail "unmet expect exited $status"
+grep -q "line 5: expect \"Nirgendwo\"" err.txt || fail "error does not name line 5: $(head -1 err.txt)"
+grep -q "Haupt-Menü" menu.txt || fail "the line after a met expect did not run"
+
 "$VEMO_SCRIPT" --display nonsense ok.vs 2> /dev/null
 [ $? -eq 2 ] || fail "unknown display name accepted"
 echo "ok"
