@@ -10,11 +10,11 @@ int main() {
   using namespace vemo;
   Platform platform;
   try {
-    SdlDisplay display(&platform.pointerShown);
+    SdlDisplay display;
     platform.display = &display;
-    platform.holdReport = true;
     try {
-      return runProgram(platform);
+      // In a window the critical-error report stays until the user has read it.
+      return runProgram(platform, {.holdReport = true});
     } catch (const CloseRequested&) {
       return 0;  // the program's own top level normally ends the run for a closed window
     }

@@ -60,6 +60,7 @@ class ClosingDisplay : public Display {
     script_.poll(input, wait);
   }
   bool mouseDriverPresent() const override { return true; }
+  void showPointer(bool) override {}
   VideoAdapter videoAdapter() const override { return VideoAdapter::VgaColour; }
 
  private:

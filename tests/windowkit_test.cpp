@@ -215,6 +215,15 @@ TEST(WindowKit, MouseClickFocusesAndActivates) {
   EXPECT_EQ(mouseStatus(k.kit).buttons, 2);
 }
 
+TEST(WindowKit, PointerVisibilityReachesTheBackend) {
+  Kit k("");
+  EXPECT_TRUE(k.display->pointerShown()) << "shown once the kit is set up";
+  hideMouse(k.kit);
+  EXPECT_FALSE(k.display->pointerShown());
+  showMouse(k.kit);
+  EXPECT_TRUE(k.display->pointerShown());
+}
+
 TEST(WindowKit, PopUpsRestoreScreenAndTextCellsExactly) {
   Kit k("");
   int permanent = 0;

@@ -44,6 +44,8 @@ class Display {
   // May throw CloseRequested (the user closed the window) or ScriptEnded (headless).
   virtual void poll(InputState& input, bool wait) = 0;
   virtual bool mouseDriverPresent() const = 0;
+  // The mouse driver's pointer over the screen, shown or hidden; hidden at the start.
+  virtual void showPointer(bool shown) = 0;
   virtual VideoAdapter videoAdapter() const = 0;
 };
 

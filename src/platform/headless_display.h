@@ -45,6 +45,8 @@ class HeadlessDisplay : public Display {
   void present(const Screen& screen, const TextScreen& text) override;
   void poll(InputState& input, bool wait) override;
   bool mouseDriverPresent() const override { return options_.mouse; }
+  void showPointer(bool shown) override { pointerShown_ = shown; }
+  bool pointerShown() const { return pointerShown_; }
   VideoAdapter videoAdapter() const override { return options_.adapter; }
 
   size_t linesLeft() const { return commands_.size() - next_; }
@@ -69,6 +71,7 @@ class HeadlessDisplay : public Display {
   const TextScreen* text_ = nullptr;
   int presents_ = 0;
   int expectPolls_ = 0;  // polls the current expect line has waited
+  bool pointerShown_ = false;
 };
 
 // The text screen as 34 lines of 80 characters in UTF-8, each ended by a line feed.

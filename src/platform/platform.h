@@ -14,11 +14,8 @@ struct Platform {
   Display* display = nullptr;
   InputState input;
   int mouseLimitLeft = 0, mouseLimitRight = kScreenWidth - 1;
-  bool pointerShown = false;
   uint64_t presentedChanges = ~uint64_t{0};
   uint64_t lastPresentMs = 0;
-  // The critical-error report waits for a key before the program ends (in a window).
-  bool holdReport = false;
 };
 
 // Presents the screen if it changed and the last frame is older than about 1/60 s.

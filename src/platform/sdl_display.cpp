@@ -91,7 +91,7 @@ KeyModifier modifierOf(uint16_t mod) {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(const bool* pointerShown, const char* title) : pointerShown_(pointerShown) {
+SdlDisplay::SdlDisplay(const char* title) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) sdlFailed("SDL video");
   scale_ = chooseScale();
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -110,7 +110,7 @@ SdlDisplay::SdlDisplay(const bool* pointerShown, const char* title) : pointerSho
   for (size_t i = 0; i < 16; ++i)
     colours_[i] = 0xFF000000u | kPalette[i].r << 16 | kPalette[i].g << 8 | kPalette[i].b;
   SDL_StartTextInput();
-  followPointer();
+  showPointer(false);
 }
 
 SdlDisplay::~SdlDisplay() {
@@ -131,7 +131,6 @@ void SdlDisplay::present(const Screen& screen, const TextScreen&) {
     }
     SDL_UnlockTexture(texture_);
   }
-  followPointer();
   showFrame();
 }
 
@@ -142,15 +141,11 @@ void SdlDisplay::showFrame() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlDisplay::followPointer() {
-  int want = pointerShown_ ? int(*pointerShown_) : 1;
-  if (want == cursorState_) return;
-  SDL_ShowCursor(want ? SDL_ENABLE : SDL_DISABLE);
-  cursorState_ = want;
+void SdlDisplay::showPointer(bool shown) {
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlDisplay::poll(InputState& input, bool wait) {
-  followPointer();
   bool changed = false;
   SDL_Event e;
   // A button change the program has not read yet holds back later events, so that a
@@ -165,7 +160,6 @@ void SdlDisplay::poll(InputState& input, bool wait) {
   while (wait && !changed) {
     if (!SDL_WaitEvent(&e)) sdlFailed("SDL events");
     handle(e, input, changed);
-    followPointer();
   }
 }
 

@@ -14,10 +14,9 @@ namespace vemo {
 
 class SdlDisplay : public Display {
  public:
-  // Opens the window; throws std::runtime_error when SDL cannot. `pointerShown`, when
-  // given, is followed at every present and poll (the program hides and shows the pointer
-  // there); without it the pointer is always shown.
-  explicit SdlDisplay(const bool* pointerShown = nullptr, const char* title = "Vemo");
+  // Opens the window; throws std::runtime_error when SDL cannot. The system's pointer is
+  // hidden over the window until the program shows it.
+  explicit SdlDisplay(const char* title = "Vemo");
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -25,6 +24,7 @@ class SdlDisplay : public Display {
   void present(const Screen& screen, const TextScreen& text) override;
   void poll(InputState& input, bool wait) override;
   bool mouseDriverPresent() const override { return true; }
+  void showPointer(bool shown) override;
   VideoAdapter videoAdapter() const override { return VideoAdapter::VgaColour; }
 
   int scale() const { return scale_; }
@@ -34,17 +34,13 @@ class SdlDisplay : public Display {
   void keyDown(const SDL_Keysym& keysym, InputState& input, bool& changed);
   void mouseMoved(int x, int y, int buttons, InputState& input, bool& changed);
   void showFrame();
-  void followPointer();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  const bool* pointerShown_;
-  int cursorState_ = -1;  // what SDL shows: -1 unknown, 0 hidden, 1 shown
   int scale_ = 2;
-  bool dropText_ = false;
-  bool buttonUnseen_ = false;  // a button change waits for the program to read it  // the key just
-                               // delivered also arrives as text: ignore that
+  bool dropText_ = false;      // the key just delivered also arrives as text: ignore that
+  bool buttonUnseen_ = false;  // a button change waits for the program to read it
   uint32_t colours_[16];
 };
 

@@ -37,7 +37,7 @@ void showLines(ProgramState& st, const std::vector<std::string>& lines) {
 
 // In a window the report stays until the user has read it; headless, the run just ends.
 void holdReport(ProgramState& st) {
-  if (!st.platform.holdReport) return;
+  if (!st.holdReport) return;
   try {
     presentNow(st.platform);
     while (pollKey(st.platform) == 0) waitInput(st.platform);

@@ -6,6 +6,11 @@
 
 namespace vemo {
 
-int runProgram(Platform& platform);
+struct ProgramOptions {
+  // The critical-error report waits for a key before the program ends (in a window).
+  bool holdReport = false;
+};
+
+int runProgram(Platform& platform, ProgramOptions options = {});
 
 }  // namespace vemo

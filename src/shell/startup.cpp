@@ -93,8 +93,9 @@ void selectGraphicsMode(ProgramState& st) {
   if (mode.set && st.mousePresent != 0) st.mousePresent = resetMouse(st.platform);
 }
 
-int runProgram(Platform& platform) {
+int runProgram(Platform& platform, ProgramOptions options) {
   auto st = std::make_unique<ProgramState>(platform);
+  st->holdReport = options.holdReport;
   try {
     uint16_t flags = detectDisplay(st->detection, videoAnswers(platform.display->videoAdapter()));
     st->displayClass = displayClassOf(flags);

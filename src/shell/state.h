@@ -51,8 +51,8 @@ struct ProgramState {
   ZoomSelection zoom;
 
   // Shared working storage.
-  SaveBuffer saveBuffer;      // the screen under pop-up windows
-  SaveBuffer busySaveBuffer;  // the screen under the busy box and other short boxes
+  SaveBuffer saveBuffer;       // the screen under pop-up windows
+  SaveBuffer busySaveBuffer;   // the screen under the busy box and other short boxes
   FormBuffer formStateBuffer;  // the button bar's form while a menu runs
   std::vector<std::string> textLines = std::vector<std::string>(602);
   std::array<std::string, 4> lastMenuItems;  // 1 = newest; 0 unused
@@ -61,6 +61,8 @@ struct ProgramState {
   DisplayDetection detection;
   int displayClass = 0;
   int mousePresent = 0;  // -1 when a mouse driver answered
+
+  bool holdReport = false;  // the critical-error report waits for a key
 
   bool busyShown = false;
   int busyHandle = 0;

@@ -22,10 +22,10 @@ MouseState mouseStatus(WindowKit& kit) {
 }
 
 void hideMouse(WindowKit& kit) {
-  kit.platform->pointerShown = false;
+  if (Display* display = kit.platform->display) display->showPointer(false);
 }
 void showMouse(WindowKit& kit) {
-  kit.platform->pointerShown = true;
+  if (Display* display = kit.platform->display) display->showPointer(true);
 }
 
 void limitMouseX(WindowKit& kit, int left, int right) {

@@ -44,6 +44,9 @@ void setupWindowKit(WindowKit& kit, Platform& platform) {
   setKitChar(kit, 43, 219);
   setTextCursor(kit, false);
   registerPictures(kit);
+  // The forms are used with the mouse: its pointer is shown from here on (a mode change
+  // has hidden it), and only drawing hides it for a while.
+  showMouse(kit);
 }
 
 }  // namespace vemo
