@@ -15,6 +15,7 @@
 #include "map/redraw.h"
 #include "mapfiles/mapload.h"
 #include "platform/cp437.h"
+#include "routes/routes.h"
 
 namespace vemo {
 
@@ -87,7 +88,7 @@ const Menu kPlacesMenu{
     {
         {1, 2, kEntryPictures, "Ort suchen", 4, 0, kCommand, commandToCome, kShowPlace},
         {1, 4, kEntryPictures, "Ort aussuchen", 4, 0, kCommand, commandToCome, kShowPlace},
-        {1, 6, kEntryPictures, "Tourenplanung", 4, 0, kCommand, commandToCome},
+        {1, 6, kEntryPictures, "Tourenplanung", 4, 0, kCommand, measureRoute},
         {1, 8, kEntryPictures, "Orte eingeben", 4, 0, kCommand, commandToCome},
         {25, 3, kHelpPictures, "Hilfe", 7, 1, kHelp},
         {25, 8, kCancelPictures, ".", 7, 0, kCancel},
