@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -96,6 +98,13 @@ void splitExtension(std::string_view name, std::string_view& base, std::string_v
   }
 }
 
+// DOS names handed out for found entries and their host paths, newest last.
+constexpr size_t kRememberedNames = 16;
+std::deque<std::pair<std::string, std::string>>& rememberedNames() {
+  static std::deque<std::pair<std::string, std::string>> names;
+  return names;
+}
+
 const char* fopenMode(OpenMode mode) {
   switch (mode) {
     case OpenMode::Read:
@@ -112,8 +121,20 @@ const char* fopenMode(OpenMode mode) {
 
 }  // namespace
 
+void rememberHostPath(std::string_view dosName, const std::string& hostPath) {
+  auto& names = rememberedNames();
+  std::erase_if(names, [&](const auto& n) { return n.first == dosName; });
+  names.emplace_back(std::string(dosName), hostPath);
+  if (names.size() > kRememberedNames) names.pop_front();
+}
+
 int resolveName(std::string_view dosName, std::string& hostPath) {
   if (dosName.empty()) return kErrBadFileName;
+  for (const auto& [dos, host] : rememberedNames())
+    if (dos == dosName) {
+      hostPath = host;
+      return 0;
+    }
   int drive = splitDrive(dosName);
   if (drive != kDriveC) return kErrNoSuchDrive;
   if (dosName.empty()) {  // "C:" alone: the current directory
@@ -195,24 +216,27 @@ void dirSearch(DirSearch& search, std::string_view dosPattern, int attribute) {
     }
     std::error_code ec;
     fs::path dir = fs::absolute(host, ec).lexically_normal();
+    search.hostDir = dir.string();
     bool wantDirs = attribute & kAttrDirectory, wantHidden = attribute & kAttrHidden;
-    auto consider = [&](const std::string& name, uint8_t attr) {
+    auto consider = [&](const std::string& name, uint8_t attr, std::string hostName) {
       if ((attr & kAttrDirectory) && !wantDirs) return;
       if ((attr & kAttrHidden) && !wantHidden) return;
-      if (matchesDosPattern(name, pattern)) search.found.push_back({attr, name});
+      if (matchesDosPattern(name, pattern))
+        search.found.push_back({attr, name, std::move(hostName)});
     };
     if (dir != dir.root_path()) {  // below the root, DOS lists "." and ".." too
-      consider(".", kAttrDirectory);
-      consider("..", kAttrDirectory);
+      consider(".", kAttrDirectory, ".");
+      consider("..", kAttrDirectory, "..");
     }
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
       std::error_code entryEc;
-      std::string name = dosNameOf(entry.path());
+      std::string hostName = entry.path().filename().string();
+      std::string name = utf8ToCp437(hostName);
       bool isDir = entry.is_directory(entryEc);
       if (!isDir && !entry.is_regular_file(entryEc)) continue;
       uint8_t attr = isDir ? kAttrDirectory : kAttrArchive;
       if (!name.empty() && name[0] == '.') attr |= kAttrHidden;
-      consider(name, attr);
+      consider(name, attr, std::move(hostName));
     }
     if (ec) {
       search.state = -1;
@@ -232,6 +256,7 @@ void dirSearch(DirSearch& search, std::string_view dosPattern, int attribute) {
   const DirEntry& e = search.found[search.next++];
   search.attribute = e.attribute;
   search.name = e.name;
+  search.hostPath = (fs::path(search.hostDir) / e.hostName).string();
   search.state = int(search.next);
 }
 

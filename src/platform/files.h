@@ -44,7 +44,8 @@ inline constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrDirector
 
 struct DirEntry {
   uint8_t attribute = 0;
-  std::string name;  // code page 437
+  std::string name;      // code page 437, for the screen and for matching
+  std::string hostName;  // the exact bytes of the entry's name on the host
 };
 
 // A directory search: call dirSearch with state 0 for the first entry and again for
@@ -56,10 +57,18 @@ struct DirSearch {
   int state = 0;
   uint8_t attribute = 0;
   std::string name;
+  std::string hostPath;  // the host path of the current entry
+  std::string hostDir;   // the host directory searched
   std::vector<DirEntry> found;
   size_t next = 0;
 };
 void dirSearch(DirSearch& search, std::string_view dosPattern, int attribute);
+
+// A name handed out for an entry a directory search found: later resolutions of exactly
+// this DOS name give that entry's host path, whatever bytes its host name holds (names
+// the code page cannot show, or two names alike but for letter case). The last few
+// names are kept.
+void rememberHostPath(std::string_view dosName, const std::string& hostPath);
 
 enum class OpenMode {
   Read,    // existing file, reading
