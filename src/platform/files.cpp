@@ -170,10 +170,10 @@ int fileTest(std::string_view dosName) {
   fs::file_status st = fs::status(host, ec);
   if (ec) {
     int err = ec.value();
-    return err == ENOENT || err == ENOTDIR ? 0 : -errorNumberOfErrno(err, host);
+    return err == ENOENT || err == ENOTDIR ? kNothingThere : -errorNumberOfErrno(err, host);
   }
-  if (fs::is_directory(st)) return 2;
-  return fs::exists(st) ? 1 : 0;
+  if (fs::is_directory(st)) return kIsDirectory;
+  return fs::exists(st) ? kIsFile : kNothingThere;
 }
 
 int currentDrive() {

@@ -18,17 +18,21 @@ inline constexpr int kDriveC = 3;                              // drive numbers 
 inline constexpr int kErrNoSuchDrive = kErrDeviceUnavailable;  // a drive other than C:
 
 // The host path of a DOS name, matching existing components without regard to case.
-// Returns 0, or an error number (68 for a drive other than C:, 64 for an empty name).
+// Returns 0, or an error number (kErrNoSuchDrive for a drive other than C:,
+// kErrBadFileName for an empty name).
 int resolveName(std::string_view dosName, std::string& hostPath);
 // The error number of a failed host file operation (errno), as the error report knows
-// them: 53 not found, 76 path not found, 70 access, 61 disk full, 64 bad name, ...
+// them: kErrFileNotFound, kErrPathNotFound, kErrPermissionDenied, kErrDiskFull, ...
 // `hostPath` tells a missing file from a missing directory.
 int errorNumberOfErrno(int err, const std::string& hostPath = "");
 
-// 1 file, 2 directory, 0 nothing of that name, negative: minus the error number.
+// What fileTest finds.
+inline constexpr int kNothingThere = 0, kIsFile = 1, kIsDirectory = 2;
+// kIsFile, kIsDirectory, kNothingThere for nothing of that name, or negative: minus the
+// error number.
 int fileTest(std::string_view dosName);
 int currentDrive();         // always C: (3)
-int driveError(int drive);  // 0 when the drive exists, else 68
+int driveError(int drive);  // 0 when the drive exists, else kErrNoSuchDrive
 // "\" + the current directory of the drive with backslashes ("\" for the root);
 // "" for a drive that does not exist.
 std::string currentDirectory(int drive);

@@ -48,7 +48,7 @@ void startRun(ProgramState& st) {
 
   std::string standardMap = trimmedText(st.settings.lastMapFile);
   setText(st.settings.lastMapFile, standardMap);
-  if (!standardMap.empty() && fileTest(standardMap) == 1) loadMap(st, kLoadStandardMap);
+  if (!standardMap.empty() && fileTest(standardMap) == kIsFile) loadMap(st, kLoadStandardMap);
 
   open(st.tables, localName(kHelpDatabase), "HelpText", Layout::HelpLine, kHelpTable);
 }
