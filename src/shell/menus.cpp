@@ -14,6 +14,7 @@
 #include "map/places_draw.h"
 #include "map/redraw.h"
 #include "mapfiles/mapload.h"
+#include "places/placesmenu.h"
 #include "platform/cp437.h"
 #include "routes/routes.h"
 
@@ -86,7 +87,7 @@ const Menu kPlacesMenu{
     "OrteMenu",
     AfterHelp::kMenuAgain,
     {
-        {1, 2, kEntryPictures, "Ort suchen", 4, 0, kCommand, commandToCome, kShowPlace},
+        {1, 2, kEntryPictures, "Ort suchen", 4, 0, kCommand, searchPlaceFromMenu, kShowPlace},
         {1, 4, kEntryPictures, "Ort aussuchen", 4, 0, kCommand, commandToCome, kShowPlace},
         {1, 6, kEntryPictures, "Tourenplanung", 4, 0, kCommand, measureRoute},
         {1, 8, kEntryPictures, "Orte eingeben", 4, 0, kCommand, commandToCome},

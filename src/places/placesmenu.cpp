@@ -1,0 +1,25 @@
+// The places menu's commands around the search and the chooser.
+#include "places/placesmenu.h"
+
+#include "data/placeseek.h"
+#include "places/placesearch.h"
+
+namespace vemo {
+
+namespace {
+
+void restoreSavedPlace(ProgramState& st) {
+  setIndex(st.tables, kPlaceTable, "PLZ");
+  st.placeRecord = st.placeRecordSaved;
+  seekPlace(st.tables, kPlaceTable, st.placeRecord);
+}
+
+}  // namespace
+
+void searchPlaceFromMenu(ProgramState& st) {
+  st.placeRecordSaved = st.placeRecord;
+  searchPlace(st);
+  if (eof(st.tables, kPlaceTable)) restoreSavedPlace(st);
+}
+
+}  // namespace vemo
