@@ -44,6 +44,7 @@ class RecordingDisplay : public Display {
     inner_.poll(input, wait);
   }
   bool mouseDriverPresent() const override { return inner_.mouseDriverPresent(); }
+  void showPointer(bool shown) override { inner_.showPointer(shown); }
   VideoAdapter videoAdapter() const override { return inner_.videoAdapter(); }
 
   // The first picture with `text` anywhere on the text screen; null when none.

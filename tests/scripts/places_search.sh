@@ -13,18 +13,26 @@ cd "$work"
 
 cat > search.vs <<'EOF2'
 key Enter
+expect Orte suchen und anzeigen, Tourenplanung
 key Enter
+expect Ort aussuchen
 key Enter
+expect Ort suchen und anzeigen
 textdump dialog.txt
 type 01067
 key Enter
+expect zeigen
 textdump dresden.txt
 key a
+expect Ort suchen und anzeigen
 type münchen
 key Enter
+expect zeigen
 textdump muenchen.txt
 key a
+expect Ort suchen und anzeigen
 key Esc
+expect in der Gegend sind auch:
 textdump after.txt
 EOF2
 "$VEMO_SCRIPT" search.vs 2> err.txt

@@ -33,6 +33,7 @@ key Enter
 key Esc
 textdump places_again.txt
 key Enter
+key Esc
 textdump after_command.txt
 key Enter
 key Tab
