@@ -17,6 +17,22 @@ namespace {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+// SDL falls back to drivers that show nothing when no desktop answers; a window there
+// would wait for input that never comes. They serve only when asked for by name.
+constexpr const char* kNoDisplay =
+    "no display to open the window on: Vemo needs a graphical desktop (X11 with DISPLAY "
+    "set, or Wayland with WAYLAND_DISPLAY set); the script runner vemo-script needs none";
+
+void requireVisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && SDL_strcasecmp(asked, name.c_str()) == 0) return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  throw std::runtime_error(kNoDisplay);
+}
+
 // The largest whole factor up to 2 at which the screen fits the desktop.
 int chooseScale() {
   SDL_Rect usable;
@@ -92,11 +108,15 @@ KeyModifier modifierOf(uint16_t mod) {
 }  // namespace
 
 SdlDisplay::SdlDisplay(const char* title) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) sdlFailed("SDL video");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string(kNoDisplay) + " (SDL: " + SDL_GetError() + ")");
+  requireVisibleDriver();
   scale_ = chooseScale();
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale_, kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
   if (!window_) sdlFailed("SDL window");
+  // Smaller, the letterboxed screen would shrink below one pixel a pixel.
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) sdlFailed("SDL renderer");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
