@@ -91,5 +91,31 @@ TEST(MapScreenBrowse, OnePlaceStaysCurrentBothWays) {
   EXPECT_EQ(testing::textAt(rig.platform, 46, 2, 2, 1, 6), "Berlin");
 }
 
+TEST(MapScreenStart, ThePlaceOfTheLastRunIsCurrentWhenTheTableHasItsCode) {
+  // Characters 20-25 of the delimiter text hold the code "Ende" stored; blank, unknown
+  // or garbled, the first place is current.
+  const struct {
+    const char* stored;
+    const char* plz;
+    const char* name;
+  } cases[] = {
+      {"99998 ", "99998 ", "Weinbergen"},    {"10115 ", "10115 ", "Berlin"},
+      {"      ", "01067 ", "Dresden"},       {"55555 ", "01067 ", "Dresden"},
+      {"\0\0\0\0\0\0", "01067 ", "Dresden"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    MapRig rig;
+    rig.createPlaces({place("01067 ", "Dresden", 13.7, 51.0), place("10115 ", "Berlin", 13.4, 52.5),
+                      place("10115 ", "Berlin Mitte", 13.4, 52.5),
+                      place("99998 ", "Weinbergen", 10.6, 51.2)});
+    setText(rig.st->settings.delimiterText, ";");
+    for (size_t i = 0; i < 6; ++i) rig.st->settings.delimiterText[19 + i] = c.stored[i];
+    runLoop(rig);
+    EXPECT_EQ(getText(rig.st->placeRecord.F1), c.plz);
+    EXPECT_EQ(trimmedText(rig.st->placeRecord.F2), c.name);
+  }
+}
+
 }  // namespace
 }  // namespace vemo

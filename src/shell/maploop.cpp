@@ -121,12 +121,24 @@ bool runButton(ProgramState& st, int field) {
   return false;
 }
 
+// The place of the last run: "Ende" leaves its postal code in characters 20-25 of the
+// delimiter text. The first row of that code when the table has it, else the first place.
+void seekStartPlace(ProgramState& st) {
+  const std::string_view stored(st.settings.delimiterText.data() + 19, 6);
+  const std::string code = trimBlanks(stored);
+  if (!code.empty()) {
+    seekEq(st.tables, kPlaceTable, stored);
+    if (!eof(st.tables, kPlaceTable)) return;
+  }
+  moveFirst(st.tables, kPlaceTable);
+}
+
 }  // namespace
 
 void mapScreenLoop(ProgramState& st) {
   applyMapView(st.platform.screen, st.view);
   setIndex(st.tables, kPlaceTable, "PLZ");
-  moveFirst(st.tables, kPlaceTable);
+  seekStartPlace(st);
   retrieve(st.tables, kPlaceTable, st.placeRecord);
   showPlaceAndNeighbours(st);
   buildButtonBar(st);
