@@ -164,6 +164,33 @@ TEST(Zoom, KeyboardOutlineStaysAndTheCornerMarkIsGone) {
   EXPECT_EQ(rig.count(2), kScreenWidth * kScreenHeight);  // no corner mark left over
 }
 
+TEST(Zoom, NothingOfTheKeyboardOutlineStaysAfterTheZoom) {
+  // Corners at 100 and at 440 (the outline then crosses the side windows and the
+  // "Zoomen" window); accepted and refused selections alike.
+  const struct {
+    std::string script;
+    bool accepted;
+  } cases[] = {
+      {"key Enter\n" + repeat("key Right", 30) + "key Enter\n", true},
+      {"key Space\n" + repeat("key Right", 68) + "key Enter\nkey Space\n" + repeat("key Right", 6) +
+           "key Enter\n",
+       true},
+      {"key Space\n" + repeat("key Right", 68) + "key Enter\n" + repeat("key Right", 5) +
+           "key Enter\n" + kConfirm,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    MapRig rig(c.script, false);
+    fillBox(rig.platform.screen, {0, 0, 639, 479}, 2);
+    const MapView before = rig.st->view;
+    zoomMap(*rig.st);
+    EXPECT_EQ(!sameWindow(before, rig.st->view), c.accepted);
+    EXPECT_GT(rig.st->zoom.x2, rig.st->zoom.x1);
+    EXPECT_EQ(rig.count(2), kScreenWidth * kScreenHeight);
+  }
+}
+
 TEST(Zoom, HeightKeepsTheViewportProportionsWithinTheMap) {
   struct Case {
     int x1, y1, x2;

@@ -84,7 +84,8 @@ void selectWithMouse(ProgramState& st, ZoomSelection& sel) {
   }
 }
 
-void selectWithKeys(ProgramState& st, ZoomSelection& sel) {
+// True when the outline is left on the screen.
+bool selectWithKeys(ProgramState& st, ZoomSelection& sel) {
   const int bottom = st.view.viewBottom;
   int x = 100, y = 100, step = 1;
   cornerMark(st, x, y);
@@ -112,7 +113,7 @@ void selectWithKeys(ProgramState& st, ZoomSelection& sel) {
   bool shown = false;
   for (;;) {
     const int k = waitKey(st.platform);
-    if (k == key::Enter) return;
+    if (k == key::Enter) return shown;
     if (k == key::Space) {
       step = toggledStep(step);
     } else if (k == key::Right && sel.x2 < kKeyHigh) {
@@ -146,12 +147,12 @@ void xorOutline(ProgramState& st, const ZoomSelection& s) {
   fastLine(screen, s.x1, s.y2 - 1, s.x1, s.y1, kOutlineWord);
 }
 
-void selectRectangle(ProgramState& st, ZoomSelection& sel, int mousePresent) {
+bool selectRectangle(ProgramState& st, ZoomSelection& sel, int mousePresent) {
   if (mousePresent != 0) {
     selectWithMouse(st, sel);
-  } else {
-    selectWithKeys(st, sel);
+    return false;
   }
+  return selectWithKeys(st, sel);
 }
 
 void zoomMap(ProgramState& st) {
@@ -164,7 +165,7 @@ void zoomMap(ProgramState& st) {
   showMouse(kit);
   waitForButtonsUp(st);
   ZoomSelection& sel = st.zoom;
-  selectRectangle(st, sel, st.mousePresent);
+  const bool outlineShown = selectRectangle(st, sel, st.mousePresent);
   if (sel.x2 - sel.x1 < kZoomMinimum || sel.y2 - sel.y1 < kZoomMinimum) {
     int result = 0;
     messageBox(st, "  OK  ", 49, 0x47, "FEHLER:   Zoomfaktor zu gross", 1, 0x28, 0xE4, result,
@@ -177,6 +178,9 @@ void zoomMap(ProgramState& st) {
     st.view.east = east;
     st.view.south = south;
   }
+  // The keyboard's outline may reach past the map (x up to 470), where the redraw of the
+  // map would not cover it: it goes before the window that it may cross is closed.
+  if (outlineShown) xorOutline(st, sel);
   limitMouseX(kit, 0, 639);
   closeWindow(kit, handle);
 }

@@ -19,8 +19,9 @@ void zoomMap(ProgramState& st);
 // Lets the user draw the selection: with the mouse (press, drag right, release) when
 // `mousePresent` is non-zero, else with the cursor keys. The height always follows
 // from the width, keeping the viewport's proportions, and never reaches past the
-// bottom of the viewport.
-void selectRectangle(ProgramState& st, ZoomSelection& sel, int mousePresent);
+// bottom of the viewport. True when the selection's outline is left on the screen (the
+// keyboard selection ends with it shown; the mouse selection removes it on release).
+bool selectRectangle(ProgramState& st, ZoomSelection& sel, int mousePresent);
 
 // The selection's outline as four XOR lines in colour 15; drawing it again removes it.
 void xorOutline(ProgramState& st, const ZoomSelection& sel);
