@@ -81,6 +81,42 @@ TEST(WindowKit, KeyboardMovesFocusInIdOrderAndActivates) {
   EXPECT_EQ(k.platform.text.at(12 + 10, 7 + 1).attr, 0x74);
 }
 
+TEST(WindowKit, UpAndDownMoveTheFocusWhereTheFieldDoesNotUseThem) {
+  // Button 1, input field 2, check box 3: Down and Up move like Tab and Shift+Tab,
+  // wrapping. Number field 4 counts with them and pick list 5 moves its line there: the
+  // focus stays on them.
+  for (int start : {1, 4}) {
+    SCOPED_TRACE(start);
+    Kit k(start == 1 ? "key Down\nkey Down\nkey Up\nkey Up\nkey Up\nkey Down\nkey Down\n"
+                       "key Down\nkey Tab\n"
+                     : "key Up\nkey Up\nkey Down\n");
+    SaveBuffer save;
+    k.openDialog(save);
+    std::vector<std::string> list = {"eins", "zwei", "drei"};
+    beginForm(k.kit, k.window, 5, start);
+    addButton(k.kit, 1, 1, 1, 0, 0, 8, 8, 9);
+    addInputField(k.kit, 2, 2, 5, "Ort :", 0x71, 0x71, "", "abc");
+    addCheckBox(k.kit, 3, 1, 7, 0x70, "Haken", 0x71, 0);
+    addNumberField(k.kit, 4, 1, 9, 10, 5, 0x71, "N:");
+    addPickList(k.kit, 5, 1, 11, 6, 3, 1, list, 0, 3, 0x71);
+    if (start == 1) {
+      expectEvents(k, {{2, false, key::Down},
+                       {3, false, key::Down},
+                       {2, false, key::Up},
+                       {1, false, key::Up},
+                       {5, false, key::Up},
+                       {5, false, key::Down},
+                       {5, false, key::Down},
+                       {5, false, key::Down},
+                       {1, false, key::Tab}});
+      EXPECT_EQ(fieldValue(k.kit, 5), 3);  // from line 1 down to the last, no further
+    } else {
+      expectEvents(k, {{4, false, key::Up}, {4, false, key::Up}, {4, false, key::Down}});
+      EXPECT_EQ(fieldValue(k.kit, 4), 6);
+    }
+  }
+}
+
 TEST(WindowKit, SpaceIsReportedWhenTheFormReservesIt) {
   Kit k("key Space\nkey Enter\n");
   SaveBuffer save;

@@ -28,9 +28,12 @@ int neighbourField(const WindowKit& kit, int from, int step) {
   return findField(kit, from) ? from : 0;
 }
 
+bool isRadio(const FormField& f) {
+  return f.kind == FieldKind::Option || (f.kind == FieldKind::Button && f.group > 0);
+}
+
 bool inGroupWith(const FormField& a, const FormField& b) {
-  bool radioA = a.kind == FieldKind::Option || (a.kind == FieldKind::Button && a.group > 0);
-  return radioA && a.kind == b.kind && a.group == b.group;
+  return isRadio(a) && a.kind == b.kind && a.group == b.group;
 }
 
 void chooseInGroup(WindowKit& kit, int id) {
@@ -211,9 +214,7 @@ bool moveInGroup(WindowKit& kit, int id, int key) {
   int step = (key == key::Down || key == key::Right) ? 1
              : (key == key::Up || key == key::Left)  ? -1
                                                      : 0;
-  if (step == 0) return false;
-  bool radio = f->kind == FieldKind::Option || (f->kind == FieldKind::Button && f->group > 0);
-  if (!radio) return false;
+  if (step == 0 || !isRadio(*f)) return false;
   FormField self = *f;
   int n = fieldCount(kit);
   for (int other = id, i = 0; i < n; ++i) {
@@ -230,11 +231,20 @@ bool moveInGroup(WindowKit& kit, int id, int key) {
   return true;
 }
 
+// Fields that take Up and Down themselves: number fields count with them, pick lists move
+// their line and radio groups their choice. Elsewhere the two keys move the focus like
+// Shift+Tab and Tab.
+bool usesUpAndDown(const FormField* f) {
+  return f && (f->kind == FieldKind::NumberField || f->kind == FieldKind::PickList || isRadio(*f));
+}
+
 FormEvent handleKey(WindowKit& kit, int key) {
   int id = kit.form.focus;
   FormField* f = findField(kit, id);
-  if (key == key::Tab || key == key::ShiftTab) {
-    int next = neighbourField(kit, id, key == key::Tab ? 1 : -1);
+  const bool focusKey = key == key::Tab || key == key::ShiftTab ||
+                        ((key == key::Up || key == key::Down) && !usesUpAndDown(f));
+  if (focusKey) {
+    int next = neighbourField(kit, id, key == key::Tab || key == key::Down ? 1 : -1);
     setFocus(kit, next);
     return {kit.form.focus, false, key};
   }
