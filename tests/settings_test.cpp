@@ -95,7 +95,7 @@ TEST(SettingsRecord, Defaults) {
   EXPECT_EQ(d.countHits, 0);
   EXPECT_EQ(d.printerPort, 1);
   EXPECT_EQ(getText(d.printResolution), "   ");
-  EXPECT_EQ(trimmedText(d.lastMapFile), "");
+  EXPECT_EQ(trimmedText(d.lastMapFile), "STANDARD.KTE");
   EXPECT_EQ(trimmedText(d.delimiterText), ";");
   // Every map colour is a palette index, and land, sea and borders differ.
   for (int c : {d.colourBorders, d.colourSea, d.colourRivers, d.colourLand, d.colourPlaces,

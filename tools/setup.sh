@@ -9,6 +9,7 @@ build_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsqlite3-dev libshp-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  netpbm
 )
 tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm

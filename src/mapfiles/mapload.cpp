@@ -1,9 +1,105 @@
-// Loading a saved map. Map files come with the map-file commands; until then a
-// standard map named in the settings is left unloaded and the map starts empty.
+// Loading a saved map.
+//
+//   ".KTE" read ──(short, not a drawable window)──> "Fehler: NAME.KTE", window unchanged
+//        │
+//   window set ──(picture missing, not a whole screen picture)──> previous window back,
+//        │        "Fehler: NAME.PCX", land drawn again
+//   picture on the screen, window recentred, the record kept for the next save
 #include "mapfiles/mapload.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "map/layers.h"
+#include "map/raster.h"
+#include "mapfiles/mapnames.h"
+#include "mapfiles/picturecheck.h"
+#include "platform/files.h"
+#include "shell/boxes.h"
 
 namespace vemo {
 
-void loadMap(ProgramState&, int) {}
+namespace {
+
+// The directory part of a DOS path, up to and including its last "\" ("" for none).
+std::string directoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string fileNameOf(const std::string& path) {
+  return path.substr(directoryOf(path).size());
+}
+
+// The whole content of a file, or false when it cannot be read.
+bool readWholeFile(const std::string& dosName, std::string& bytes) {
+  std::string host;
+  if (resolveName(dosName, host) != 0) return false;
+  std::ifstream in(host, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The record of a map file; errors of the file itself go to the error report.
+std::string readMapRecord(const std::string& mapPath) {
+  DosFile file = openFile(mapPath, OpenMode::Read);
+  std::string bytes(kMapFileRecordLength, '\0');
+  const size_t got =
+      readRecord(file, 1, kMapFileRecordLength, reinterpret_cast<uint8_t*>(bytes.data()));
+  closeFile(file);
+  bytes.resize(got);
+  return bytes;
+}
+
+void setWindow(MapView& view, const MapFileRecord& r) {
+  view.west = r.west;
+  view.north = r.north;
+  view.east = r.east;
+  view.south = r.south;
+}
+
+// The previous window back, the message, and the land drawn again in that window.
+void refusePicture(ProgramState& st, const MapView& previous, const std::string& pictureName) {
+  st.view = previous;
+  applyMapView(st.platform.screen, st.view);
+  showMapMessage(st, "Fehler: " + pictureName);
+  busyBox(st);
+  drawLayer(st, "DLand", st.settings.colourBorders);
+  busyBox(st);
+}
+
+}  // namespace
+
+bool loadMapFile(ProgramState& st, const std::string& mapPath) {
+  MapFileRecord record;
+  if (!decodeMapFile(readMapRecord(mapPath), record) || !isDrawableWindow(record)) {
+    showMapMessage(st, "Fehler: " + fileNameOf(mapPath));
+    return false;
+  }
+  const MapView previous = st.view;
+  setWindow(st.view, record);
+  applyMapView(st.platform.screen, st.view);
+
+  const std::string pictureName = companionName(fileNameOf(mapPath), "PCX");
+  const std::string picturePath = directoryOf(mapPath) + pictureName;
+  std::string picture, host;
+  std::string header(kPcxHeaderBufferSize, ' ');
+  if (!readWholeFile(picturePath, picture) || !isScreenPicture(picture) ||
+      resolveName(picturePath, host) != 0 || openPcx(st.pcx, host, header) != -1) {
+    refusePicture(st, previous, pictureName);
+    return false;
+  }
+  decodePcxToScreen(st.pcx, st.platform.screen, 0);
+  recentre(st.view);
+  st.mapFile = record;
+  return true;
+}
+
+void loadMap(ProgramState& st, int mode) {
+  if (mode == kLoadMapAsking) return;  // asking for the file comes with the file selector
+  const std::string name = trimmedText(st.settings.lastMapFile);
+  if (!name.empty()) loadMapFile(st, name);
+}
 
 }  // namespace vemo

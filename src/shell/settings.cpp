@@ -128,7 +128,7 @@ ProgramSettings defaultSettings() {
   s.colourFilePlacesHighlighted = 14;  // yellow highlighted list places
   s.reserved32.fill(0);
   s.reserved34.fill(0);
-  setText(s.lastMapFile, "");
+  setText(s.lastMapFile, "STANDARD.KTE");  // the standard map the build ships
   setText(s.reserved70, "");
   s.roundPlz = 0;
   s.showNeighbours = 1;

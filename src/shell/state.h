@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/mapfilerecord.h"
 #include "data/records.h"
 #include "data/tablestore.h"
 #include "map/mapfont.h"
@@ -48,6 +49,7 @@ struct ProgramState {
   MapView view;
   MapFont font;
   PcxState pcx;
+  MapFileRecord mapFile;  // the last ".KTE" record read; its reserved word goes to the next save
   ZoomSelection zoom;
 
   // Shared working storage.

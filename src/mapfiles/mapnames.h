@@ -1,0 +1,18 @@
+// What the map commands share: the names of a map's two files and their error message.
+#pragma once
+
+#include <string>
+
+#include "shell/state.h"
+
+namespace vemo {
+
+// The file of the same base name with another extension: the name up to and including
+// its first "." followed by `extension` ("BAYERN.KTE" -> "BAYERN.PCX"); a name without
+// "." gets "." and the extension.
+std::string companionName(const std::string& name, const std::string& extension);
+
+// The message box of the map commands with one button "  OK  ".
+void showMapMessage(ProgramState& st, const std::string& text);
+
+}  // namespace vemo

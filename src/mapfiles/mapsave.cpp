@@ -1,0 +1,77 @@
+// Saving the map as a pair of files.
+//
+//   picture to NAME.PCX~vemo ─┐
+//   record to NAME.KTE~vemo ──┼─(any failure)──> both temporaries removed, old pair kept,
+//   NAME.PCX~vemo -> NAME.PCX ┤                  "Fehler: NAME.xxx nicht gespeichert !"
+//   NAME.KTE~vemo -> NAME.KTE ┘
+#include "mapfiles/mapsave.h"
+
+#include <cstdio>
+
+#include "map/raster.h"
+#include "mapfiles/mapnames.h"
+#include "platform/files.h"
+
+namespace vemo {
+
+namespace {
+
+constexpr const char* kTemporarySuffix = "~vemo";
+
+bool writeRecordFile(const std::string& hostPath, const MapFileBytes& bytes) {
+  std::FILE* f = std::fopen(hostPath.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0) ok = false;
+  return ok;
+}
+
+void removeFile(const std::string& hostPath) {
+  std::remove(hostPath.c_str());
+}
+
+}  // namespace
+
+bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard) {
+  clearWindow(st.kit, kNearbyWindow);
+  clearWindow(st.kit, kPlaceInfoWindow);
+
+  const std::string pictureName = companionName(mapName, "PCX");
+  const std::string recordName = companionName(mapName, "KTE");
+  auto fail = [&](const std::string& name) {
+    showMapMessage(st, "Fehler: " + name + " nicht gespeichert !");
+    return false;
+  };
+  std::string picture, record;
+  if (resolveName(pictureName, picture) != 0) return fail(pictureName);
+  if (resolveName(recordName, record) != 0) return fail(recordName);
+  const std::string pictureTemp = picture + kTemporarySuffix;
+  const std::string recordTemp = record + kTemporarySuffix;
+
+  if (saveScreenPcx(st.pcx, st.platform.screen, pictureTemp) != 0) {
+    removeFile(pictureTemp);
+    return fail(pictureName);
+  }
+  st.mapFile.west = st.view.west;
+  st.mapFile.north = st.view.north;
+  st.mapFile.east = st.view.east;
+  st.mapFile.south = st.view.south;
+  if (!writeRecordFile(recordTemp, encodeMapFile(st.mapFile))) {
+    removeFile(pictureTemp);
+    removeFile(recordTemp);
+    return fail(recordName);
+  }
+  if (std::rename(pictureTemp.c_str(), picture.c_str()) != 0) {
+    removeFile(pictureTemp);
+    removeFile(recordTemp);
+    return fail(pictureName);
+  }
+  if (std::rename(recordTemp.c_str(), record.c_str()) != 0) {
+    removeFile(recordTemp);
+    return fail(recordName);
+  }
+  if (asStandard) setText(st.settings.lastMapFile, mapName);
+  return true;
+}
+
+}  // namespace vemo
