@@ -69,6 +69,18 @@ struct PlacesRig : MapRig {
       : MapRig(script, mouse), recorder(platform, display) {
     platform.display = &recorder;
   }
+  // Creates "VEMO3HLP.MDB" with one line for each topic named and opens it on handle 3.
+  void openHelp(std::initializer_list<std::string_view> topics = {}) {
+    createDatabase("VEMO3HLP.MDB", {"HelpText"});
+    open(st->tables, "VEMO3HLP.MDB", "HelpText", Layout::HelpLine, kHelpTable);
+    for (std::string_view topic : topics) {
+      HelpLine line;
+      setText(line.THEMA, topic);
+      line.ZEILE = 1;
+      setText(line.HELPMSG, "Hilfe zum Thema");
+      insert(st->tables, kHelpTable, line);
+    }
+  }
   RecordingDisplay recorder;
 };
 

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "help/help.h"
+#include "map/colourdialog.h"
 #include "map/places_draw.h"
 #include "map/redraw.h"
 #include "mapfiles/mapload.h"
 #include "places/placesmenu.h"
+#include "places/settingsdialog.h"
 #include "platform/cp437.h"
 #include "routes/routes.h"
 
@@ -124,8 +126,8 @@ const Menu kFileMenu{
         {1, 2, kEntryPictures, "ASCII-Datei anzeigen", 4, 0, kCommand, commandToCome},
         {1, 4, kEntryPictures, "DBF-Datei anzeigen", 4, 0, kCommand, commandToCome},
         {1, 6, kEntryPictures, "Statistik", 4, 0, kCommand, commandToCome},
-        {1, 10, kEntryPictures, "Parameter", 4, 0, kCommand, commandToCome},
-        {1, 12, kEntryPictures, "Farben", 4, 0, kCommand, commandToCome},
+        {1, 10, kEntryPictures, "Parameter", 4, 0, kCommand, editSettings},
+        {1, 12, kEntryPictures, "Farben", 4, 0, kCommand, colourDialog},
         {1, 14, kEntryPictures, "Drucker", 4, 0, kCommand, commandToCome},
         {25, 10, kHelpPictures, "Hilfe", 7, 1, kHelp},
         {25, 14, kCancelPictures, ".", 7, 0, kCancel},

@@ -1,0 +1,93 @@
+#!/bin/bash
+# "Parameter" and "Farben" on the bundled data with the keyboard alone: OK in the settings
+# dialog sets the marker divisor to 108, a changed "Meer" stores the new sea colour, and
+# both are in "C1.PDT" after "Ende".
+set -u
+fail() { echo "FAIL: $*"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$VEMO_RUN_DIR"/. "$work"/
+rm -f "$work"/C1.PDT
+cd "$work"
+
+# A first run that ends at once writes the settings file; then the divisor is made 36.
+printf 'key Enter\nexpect Handbuch (Hilfe)\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n' > end.vs
+"$VEMO_SCRIPT" end.vs 2> err.txt || fail "first run: $(cat err.txt)"
+settings() { python3 -c "import struct, sys; d = open('C1.PDT', 'rb').read(); print(struct.unpack_from('<h', d, int(sys.argv[1]))[0])" "$1"; }
+python3 -c "
+import struct
+d = bytearray(open('C1.PDT', 'rb').read())
+struct.pack_into('<h', d, 89, 36)
+struct.pack_into('<h', d, 18, 9)
+open('C1.PDT', 'wb').write(d)"
+[ "$(settings 89)" = 36 ] || fail "divisor not set up"
+
+cat > options.vs <<'EOF2'
+key Enter
+expect Handbuch (Hilfe)
+key Tab
+key Tab
+key Enter
+expect DBF-Datei anzeigen
+key Tab
+key Tab
+key Tab
+key Enter
+expect Einstellungen
+textdump settings.txt
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter
+expect in der Gegend sind auch:
+key Enter
+expect Handbuch (Hilfe)
+key Tab
+key Tab
+key Enter
+expect DBF-Datei anzeigen
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter
+expect Orte auf der karte hervorgehoben
+textdump colours.txt
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Right
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter
+expect in der Gegend sind auch:
+key Enter
+expect Handbuch (Hilfe)
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter
+EOF2
+"$VEMO_SCRIPT" options.vs 2> err.txt
+status=$?
+[ $status -eq 0 ] || fail "options run exited $status: $(cat err.txt)"
+for text in "Programm:" "Groesse der Orte:" "Orte aus der Gegend anzeigen" "Datei:" "Begrenzer:" \
+  "runden" "Statistik"; do
+  grep -q "$text" settings.txt || fail "settings dialog lacks $text"
+done
+for text in "Orte auf der karte              " "Orte aus datei     hervorgehoben" "Grenzen    " \
+  "Meer       " "Fluesse    " "Autobahnen " "Text       "; do
+  grep -q "$text" colours.txt || fail "colour dialog lacks \"$text\""
+done
+[ "$(settings 89)" = 108 ] || fail "markerScale after Ende: $(settings 89)"
+[ "$(settings 18)" = 10 ] || fail "sea colour after Ende: $(settings 18)"
+echo "ok"
