@@ -44,9 +44,7 @@ char kind(const MapPoint& p) {
 
 class BaseMapData : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(kDatabase)) GTEST_SKIP() << "no " << kDatabase;
-  }
+  void SetUp() override { ASSERT_TRUE(std::filesystem::exists(kDatabase)) << "no " << kDatabase; }
 };
 
 TEST_F(BaseMapData, LayersStartWithAPolylineAndStayInsideTheDumpBox) {

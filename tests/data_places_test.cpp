@@ -31,7 +31,7 @@ std::set<std::string> sourceCodes() {
 class BuiltPlaces : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDatabase)) GTEST_SKIP() << kDatabase << " not built";
+    ASSERT_TRUE(std::filesystem::exists(kDatabase)) << kDatabase << " not built";
   }
   void TearDown() override { vemo::closeAll(store); }
   vemo::TableStore store;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/tablestore.h"
+#include "fixtures.h"
 #include "platform/cp437.h"
 
 namespace vemo {
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 const fs::path kRunDir = VEMO_RUN_DIR;
 
 std::vector<uint8_t> readFont() {
-  std::ifstream in(kRunDir / "VEMO3.FNT", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = testing::readFile(kRunDir / "VEMO3.FNT");
+  return {bytes.begin(), bytes.end()};
 }
 
 std::array<uint8_t, 4> glyph(const std::vector<uint8_t>& font, uint8_t code) {
@@ -32,7 +33,7 @@ std::array<uint8_t, 4> glyph(const std::vector<uint8_t>& font, uint8_t code) {
 class MapFontFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kRunDir / "VEMO3.FNT")) GTEST_SKIP() << "VEMO3.FNT not built in " << kRunDir;
+    ASSERT_TRUE(fs::exists(kRunDir / "VEMO3.FNT")) << "VEMO3.FNT not built in " << kRunDir;
     font = readFont();
   }
   std::vector<uint8_t> font;
@@ -79,8 +80,7 @@ const char* const kTopics[] = {"Hauptmenu", "OrteMenu",     "KarteMenu", "DateiM
 class HelpDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kRunDir / "VEMO3HLP.MDB"))
-      GTEST_SKIP() << "VEMO3HLP.MDB not built in " << kRunDir;
+    ASSERT_TRUE(fs::exists(kRunDir / "VEMO3HLP.MDB")) << "VEMO3HLP.MDB not built in " << kRunDir;
     open(store, (kRunDir / "VEMO3HLP.MDB").string(), "HelpText", Layout::HelpLine, 3);
     setIndex(store, 3, "MThema");
   }

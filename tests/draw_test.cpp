@@ -6,14 +6,12 @@
 
 #include <cstdlib>
 
+#include "fixtures.h"
+
 namespace vemo {
 namespace {
 
-int countColour(const Screen& s, uint8_t c) {
-  int n = 0;
-  for (uint8_t p : s.pixels) n += p == c;
-  return n;
-}
+using testing::countColour;
 
 // A busy, deterministic picture so that raster operations meet every colour.
 Screen noisyScreen() {

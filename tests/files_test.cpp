@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "fixtures.h"
 #include "platform/errors.h"
 
 namespace fs = std::filesystem;
@@ -20,17 +20,9 @@ namespace {
 class DosFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    root_ = fs::temp_directory_path() / ("vemo_files_" + std::to_string(getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "Karten");
     for (const char* f : {"karte.kte", "Liste.DBF", "notes", "Karten/Sub.kte", ".hidden"})
-      std::ofstream(root_ / f) << "x";
-    fs::current_path(root_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(root_);
+      testing::writeFile(root_ / f, "x");
   }
   std::vector<std::pair<int, std::string>> search(const std::string& pattern, int attribute) {
     std::vector<std::pair<int, std::string>> out;
@@ -39,7 +31,7 @@ class DosFilesTest : public ::testing::Test {
       out.push_back({s.attribute, s.name});
     return out;
   }
-  fs::path old_, root_;
+  testing::TempDir root_{testing::WorkingDir::Enter};
 };
 
 TEST_F(DosFilesTest, NamesResolveWithoutCaseAndBackslashes) {
@@ -67,7 +59,7 @@ TEST_F(DosFilesTest, FileTestDrivesAndCurrentDirectory) {
   EXPECT_EQ(driveError(3), 0);
   EXPECT_EQ(driveError(1), kErrNoSuchDrive);
   EXPECT_EQ(driveError(4), kErrNoSuchDrive);
-  std::string expected = root_.string();
+  std::string expected = root_.path().string();
   std::replace(expected.begin(), expected.end(), '/', '\\');
   EXPECT_EQ(currentDirectory(3), expected);
   EXPECT_EQ(currentDirectory(4), "");
@@ -128,12 +120,7 @@ TEST_F(DosFilesTest, OpeningMapsFailuresToErrorNumbers) {
     fs::permissions("notes", fs::perms::none);
     EXPECT_EQ(tryOpenFile("NOTES", OpenMode::Read, f), 70);
   }
-  try {
-    openFile("fehlt.txt", OpenMode::Read);
-    FAIL() << "no error raised";
-  } catch (const CriticalError& e) {
-    EXPECT_EQ(e.code, 53);
-  }
+  EXPECT_EQ(testing::errorOf([] { openFile("fehlt.txt", OpenMode::Read); }), 53);
   EXPECT_EQ(errorNumberOfErrno(ENOSPC), 61);
   EXPECT_EQ(errorNumberOfErrno(EMFILE), 67);
   EXPECT_EQ(errorNumberOfErrno(ENAMETOOLONG), 64);

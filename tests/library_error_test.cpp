@@ -1,16 +1,15 @@
 // The whole program in-process: an error of the language library that reaches the top
 // (here out of memory while the map screen waits) still ends in the critical-error report
 // with the settings written.
-#include "shell/program.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <new>
 
+#include "fixtures.h"
 #include "platform/headless_display.h"
 #include "platform/platform.h"
+#include "shell/program.h"
 
 namespace vemo {
 namespace {
@@ -31,14 +30,8 @@ std::string textRow(const TextScreen& text, int row, int length) {
 }
 
 TEST(Program, LibraryErrorEndsInTheReportWithTheSettingsWritten) {
-  const fs::path old = fs::current_path();
-  const fs::path dir =
-      fs::path(::testing::TempDir()) / ("vemo_library_error_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  for (const char* name : {"C1.MDB", "VEMO3HLP.MDB", "VEMO3.FNT"})
-    fs::copy_file(fs::path(VEMO_RUN_DIR) / name, dir / name);
-  fs::current_path(dir);
+  testing::TempDir dir(testing::WorkingDir::Enter);
+  dir.copyFromRunDir({"C1.MDB", "VEMO3HLP.MDB", "VEMO3.FNT"});
 
   Platform platform;
   OutOfMemoryDisplay display;
@@ -51,8 +44,6 @@ TEST(Program, LibraryErrorEndsInTheReportWithTheSettingsWritten) {
   EXPECT_EQ(textRow(platform.text, 9, 15), "Fehlercode:  7 ");
   EXPECT_EQ(textRow(platform.text, 10, 32), "Fehlerbezeichnung: kein Speicher");
   EXPECT_EQ(fs::file_size("C1.PDT"), 128u);
-  fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <string_view>
 
 #include "data/tablestore.h"
+#include "fixtures.h"
 #include "platform/draw.h"
 #include "platform/headless_display.h"
 #include "shell/settings.h"
@@ -51,13 +51,6 @@ class MapRig {
  public:
   explicit MapRig(std::string_view script = "", bool mouse = true)
       : display(script, HeadlessOptions{mouse}) {
-    old = fs::current_path();
-    dir = fs::path(::testing::TempDir()) /
-          ("vemo_map_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
     platform.display = &display;
     display.attach(platform.screen, platform.text);
     st = std::make_unique<ProgramState>(platform);
@@ -79,11 +72,7 @@ class MapRig {
     h = kPlaceInfoWindow;
     openWindow(st->kit, 46, 2, 80, 6, 2, 0x73, "", h);
   }
-  ~MapRig() {
-    st.reset();
-    fs::current_path(old);
-    fs::remove_all(dir);
-  }
+  ~MapRig() { st.reset(); }  // closes the tables before the directory goes
 
   // Creates "C1.MDB" with DORTE (open on handle 1, "PLZ" order) and the layer tables.
   void createPlaces(std::initializer_list<PlaceRecord> places) {
@@ -108,16 +97,12 @@ class MapRig {
       s += {static_cast<char>(c.ch), static_cast<char>(c.attr)};
     return s;
   }
-  int count(uint8_t colour) const {
-    int n = 0;
-    for (uint8_t p : platform.screen.pixels) n += p == colour;
-    return n;
-  }
+  int count(uint8_t colour) const { return countColour(platform.screen, colour); }
 
+  TempDir dir{WorkingDir::Enter};  // first made, last gone
   Platform platform;
   HeadlessDisplay display;
   std::unique_ptr<ProgramState> st;
-  fs::path dir, old;
 };
 
 }  // namespace vemo::testing

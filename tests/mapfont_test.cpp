@@ -8,25 +8,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fixtures.h"
 #include "map/mapview.h"
 #include "platform/draw.h"
-#include "platform/viewport.h"
 #include "platform/errors.h"
+#include "platform/viewport.h"
 
 namespace vemo {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path tempFile(const char* name) {
-  return fs::temp_directory_path() / (std::to_string(getpid()) + "_" + name);
-}
-
-int countColour(const Screen& s, uint8_t c) {
-  int n = 0;
-  for (uint8_t p : s.pixels) n += p == c;
-  return n;
-}
+using testing::countColour;
 
 // A font whose glyph for `code` is the given four column bytes.
 MapFont fontWith(uint8_t code, std::array<uint8_t, 4> columns, uint8_t colour = 12) {
@@ -37,8 +30,9 @@ MapFont fontWith(uint8_t code, std::array<uint8_t, 4> columns, uint8_t colour = 
 }
 
 TEST(MapFont, LoadReadsUpToTheBufferAndCreatesAMissingFile) {
-  const fs::path p = tempFile("vemo_font.fnt");
-  std::ofstream(p, std::ios::binary) << std::string(10, '\x5A');  // shorter than a font
+  testing::TempDir dir;
+  const fs::path p = dir / "VEMO3.FNT";
+  testing::writeFile(p, std::string(10, '\x5A'));  // shorter than a font
   MapFont f;
   f.glyphs.fill(0xEE);
   loadFont(f, p.string());
@@ -46,7 +40,7 @@ TEST(MapFont, LoadReadsUpToTheBufferAndCreatesAMissingFile) {
   EXPECT_EQ(f.glyphs[10], 0);
   EXPECT_EQ(f.glyphs[896], 0);
 
-  std::ofstream(p, std::ios::binary) << std::string(1000, '\x11');  // longer: 897 read
+  testing::writeFile(p, std::string(1000, '\x11'));  // longer: 897 read
   loadFont(f, p.string());
   EXPECT_EQ(f.glyphs[896], 0x11);
 
@@ -55,22 +49,13 @@ TEST(MapFont, LoadReadsUpToTheBufferAndCreatesAMissingFile) {
   EXPECT_TRUE(fs::exists(p));
   EXPECT_EQ(fs::file_size(p), 0u);
   EXPECT_EQ(f.glyphs[5], 0);
-  fs::remove(p);
 
-  try {
-    loadFont(f, "/nonexistent-dir/VEMO3.FNT");
-    ADD_FAILURE();
-  } catch (const CriticalError& e) {
-    EXPECT_EQ(e.code, 76);
-  }
+  EXPECT_EQ(testing::errorOf([&] { loadFont(f, "/nonexistent-dir/VEMO3.FNT"); }), 76);
 
-  const fs::path built = fs::path(VEMO_RUN_DIR) / "VEMO3.FNT";
-  if (fs::exists(built)) {
-    loadFont(f, built.string());
-    uint8_t any = 0;
-    for (size_t j = 1; j <= 4; ++j) any |= f.glyphs[4 * ('A' - 32) + j];
-    EXPECT_NE(any, 0) << "the built font has a glyph for A";
-  }
+  loadFont(f, (fs::path(VEMO_RUN_DIR) / "VEMO3.FNT").string());
+  uint8_t any = 0;
+  for (size_t j = 1; j <= 4; ++j) any |= f.glyphs[4 * ('A' - 32) + j];
+  EXPECT_NE(any, 0) << "the built font has a glyph for A";
 }
 
 TEST(MapFont, GlyphBitsLandOneColumnRightOfThePosition) {

@@ -29,22 +29,21 @@ bool pointerShown(const MapRig& rig) {
 }
 
 TEST(MapScreenPointer, SpaceOrRightButtonShowsItAKeyOrRightButtonRemovesIt) {
-  // Every poll of the program takes the next script line, the mouse reads between the
-  // steps too: "mouse 1 1 0" lines let those reads pass, so that each click or key below
-  // reaches the wait it is meant for.
+  // Once the pointer is drawn or removed, the program first waits for the buttons to be
+  // up, then for the next key or button: "expect-pixel" waits for the drawing, and a
+  // "mouse 1 1 0" after it is the buttons-up state, so that the click or key after it
+  // reaches the next wait.
   const struct {
     const char* script;
     bool shown;
   } cases[] = {
-      {"key Space\nmouse 1 1 0\nmouse 1 1 0\n", true},
-      {"click 100 100 right\nmouse 1 1 0\n", true},
-      {"key Space\nmouse 1 1 0\nmouse 1 1 0\nclick 100 100\nmouse 1 1 0\n", true},
-      {"key Space\nmouse 1 1 0\nmouse 1 1 0\nkey a\nmouse 1 1 0\n", false},
-      {"key Space\nmouse 1 1 0\nmouse 1 1 0\nclick 100 100 right\nmouse 1 1 0\n", false},
-      {"click 100 100 right\nmouse 1 1 0\nmouse 1 1 0\nclick 100 100 right\nmouse 1 1 0\n", false},
-      {"key Space\nmouse 1 1 0\nmouse 1 1 0\nkey a\nmouse 1 1 0\nkey Space\nmouse 1 1 0\n"
-       "mouse 1 1 0\n",
-       true},
+      {"key Space\nexpect-pixel 350 35 12\n", true},
+      {"click 100 100 right\nexpect-pixel 350 35 12\n", true},
+      {"key Space\nexpect-pixel 350 35 12\nmouse 1 1 0\nclick 100 100\n", true},
+      {"key Space\nexpect-pixel 350 35 12\nkey a\n", false},
+      {"key Space\nexpect-pixel 350 35 12\nmouse 1 1 0\nclick 100 100 right\n", false},
+      {"click 100 100 right\nexpect-pixel 350 35 12\nmouse 1 1 0\nclick 100 100 right\n", false},
+      {"key Space\nexpect-pixel 350 35 12\nkey a\nexpect-pixel 350 35 0\nkey Space\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -58,7 +57,7 @@ TEST(MapScreenPointer, SpaceOrRightButtonShowsItAKeyOrRightButtonRemovesIt) {
 TEST(MapScreenPointer, NoneForAPlaceWithoutPositionOrOutsideTheWindow) {
   for (double lon : {0.0, 16.0}) {
     SCOPED_TRACE(lon);
-    MapRig rig("key Space\nmouse 1 1 0\nmouse 1 1 0\nclick 100 100 right\nmouse 1 1 0\n");
+    MapRig rig("key Space\nclick 100 100 right\n");
     rig.createPlaces({place("10115 ", "Irgendwo", lon, 52.5)});
     runLoop(rig);
     EXPECT_FALSE(pointerShown(rig));

@@ -3,14 +3,11 @@
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "fixtures.h"
 #include "platform/headless_display.h"
 #include "platform/platform.h"
 #include "shell/settings.h"
@@ -18,36 +15,13 @@
 namespace vemo {
 namespace {
 
-namespace fs = std::filesystem;
-
 // A scratch copy of the run directory as the working directory of one test.
 class ProgramRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::path source = VEMO_RUN_DIR;
-    if (!fs::exists(source / "C1.MDB")) GTEST_SKIP() << "no bundled data in " << source;
-    previous_ = fs::current_path();
-    dir_ = fs::path(::testing::TempDir()) /
-           ("vemo_program_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* name : {"C1.MDB", "VEMO3HLP.MDB", "VEMO3.FNT"}) {
-      fs::copy_file(source / name, dir_ / name);
-    }
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    if (dir_.empty()) return;
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-  static std::string settingsBytes() {
-    std::ifstream in("C1.PDT", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  void SetUp() override { dir_.copyFromRunDir({"C1.MDB", "VEMO3HLP.MDB", "VEMO3.FNT"}); }
+  static std::string settingsBytes() { return testing::readFile("C1.PDT"); }
 
-  fs::path dir_, previous_;
+  testing::TempDir dir_{testing::WorkingDir::Enter};
 };
 
 // The script's input, then the user closes the window.

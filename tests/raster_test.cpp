@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "fixtures.h"
 #include "platform/draw.h"
 #include "platform/errors.h"
 
@@ -34,18 +35,8 @@ Screen busyScreen(int rows = kScreenHeight) {
   return s;
 }
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-fs::path tempFile(const char* name) {
-  return fs::temp_directory_path() / name;
-}
+using testing::readFile;
+using testing::writeFile;
 
 // A 128-byte header of a one-row picture with the given encoding and bits per pixel.
 std::string smallHeader(int encoding, int bitsPerPixel = 1, int yMax = 0) {
@@ -75,12 +66,7 @@ TEST(FastLine, ColourWordSelectsOperationAndXorTwiceRestores) {
 TEST(FastLine, OffScreenCoordinatesRaiseError5) {
   Screen s;
   for (auto [x, y] : {std::pair{-1, 0}, {640, 0}, {0, 480}, {0, -1}}) {
-    try {
-      fastLine(s, 10, 10, x, y, 0x000F);
-      ADD_FAILURE() << x << "," << y;
-    } catch (const CriticalError& e) {
-      EXPECT_EQ(e.code, 5);
-    }
+    EXPECT_EQ(testing::errorOf([&] { fastLine(s, 10, 10, x, y, 0x000F); }), 5) << x << "," << y;
   }
   s.rows = 350;
   EXPECT_THROW(fastLine(s, 0, 350, 0, 0, 0x000F), CriticalError);
@@ -88,11 +74,12 @@ TEST(FastLine, OffScreenCoordinatesRaiseError5) {
 
 TEST(Pcx, WrittenPictureReadsBackExactlyWithTheListedHeader) {
   for (int rows : {480, 350}) {
-    const fs::path p = tempFile("vemo_raster_roundtrip.pcx");
+    testing::TempDir dir;
+    const fs::path p = dir / "roundtrip.pcx";
     PcxState state;
     Screen s = busyScreen(rows);
     ASSERT_EQ(saveScreenPcx(state, s, p.string()), 0);
-    const std::string file = readAll(p);
+    const std::string file = readFile(p);
     ASSERT_GT(file.size(), 128u);
     const auto* h = reinterpret_cast<const uint8_t*>(file.data());
     EXPECT_EQ(h[0], 0x0A);
@@ -121,7 +108,6 @@ TEST(Pcx, WrittenPictureReadsBackExactlyWithTheListedHeader) {
           std::equal(s.pixels.begin(), s.pixels.begin() + 350 * kScreenWidth, back.pixels.begin()));
       EXPECT_EQ(getPixel(back, 100, 350), 0);  // rows past y max stay untouched
     }
-    fs::remove(p);
   }
 }
 
@@ -142,25 +128,26 @@ TEST(Pcx, RunsNeverCrossALineAndHighBytesAreEscaped) {
     EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end()), c.encoded) << c.line.size();
   }
   // A whole screen of one colour: each plane line of 80 bytes is a 63-run and a 17-run.
-  const fs::path p = tempFile("vemo_raster_plain.pcx");
+  testing::TempDir dir;
+  const fs::path p = dir / "plain.pcx";
   PcxState state;
   Screen s;
   clearScreen(s, 5);
   ASSERT_EQ(saveScreenPcx(state, s, p.string()), 0);
-  const std::string file = readAll(p);
+  const std::string file = readFile(p);
   EXPECT_EQ(file.size(), 128u + 480 * 4 * 4);
   EXPECT_EQ(file.substr(128, 8), std::string("\xFF\xFF\xD1\xFF\xFF\x00\xD1\x00", 8));
-  fs::remove(p);
 }
 
 TEST(Pcx, ReaderLetsRunsCrossPlaneLinesAndTakesC0AsData) {
-  const fs::path p = tempFile("vemo_raster_fixture.pcx");
+  testing::TempDir dir;
+  const fs::path p = dir / "fixture.pcx";
   // Plane 0: 63 + 18 bytes of 0xFF, the last one spilling into plane 1's first byte; then
   // 0xC0 as plane 1's second byte, and zero runs to the end of plane 3.
   std::string data = "\xFF\xFF\xD2\xFF";
   data += '\xC0';
   data += std::string("\xFF\x00\xFF\x00\xFF\x00\xF1\x00", 8);  // 3 x 63 + 49 zeros
-  writeAll(p, smallHeader(1) + data);
+  writeFile(p, smallHeader(1) + data);
   PcxState state;
   std::string header(836, ' ');
   ASSERT_EQ(openPcx(state, p.string(), header), -1);
@@ -172,21 +159,21 @@ TEST(Pcx, ReaderLetsRunsCrossPlaneLinesAndTakesC0AsData) {
   for (int x = 10; x < 16; ++x) EXPECT_EQ(getPixel(s, x, 0), 1) << x;
   EXPECT_EQ(getPixel(s, 639, 0), 1);
   EXPECT_EQ(getPixel(s, 0, 1), 7);
-  fs::remove(p);
 }
 
 TEST(Pcx, RefusesBadPicturesAndKeepsHeaderValuesForTheNextWrite) {
-  const fs::path p = tempFile("vemo_raster_bad.pcx");
+  testing::TempDir dir;
+  const fs::path p = dir / "bad.pcx";
   PcxState state;
   std::string header(836, ' ');
-  EXPECT_EQ(openPcx(state, (fs::temp_directory_path() / "vemo_no_such.pcx").string(), header), 0);
-  writeAll(p, smallHeader(0) + std::string(400, '\0'));
+  EXPECT_EQ(openPcx(state, (dir / "no_such.pcx").string(), header), 0);
+  writeFile(p, smallHeader(0) + std::string(400, '\0'));
   EXPECT_EQ(openPcx(state, p.string(), header), 0);  // encoding 0
   EXPECT_FALSE(state.file);
-  writeAll(p, smallHeader(1).substr(0, 100));
+  writeFile(p, smallHeader(1).substr(0, 100));
   EXPECT_EQ(openPcx(state, p.string(), header), 0);  // header cut short
   std::string shortBuffer(835, ' ');
-  writeAll(p, smallHeader(1) + std::string(400, '\0'));
+  writeFile(p, smallHeader(1) + std::string(400, '\0'));
   EXPECT_EQ(openPcx(state, p.string(), shortBuffer), 0);
 
   // 8 bits per pixel: the last 768 bytes of the file follow the 68 header bytes.
@@ -194,7 +181,7 @@ TEST(Pcx, RefusesBadPicturesAndKeepsHeaderValuesForTheNextWrite) {
   h[4] = 3, h[6] = 2;  // x min 3, y min 2
   std::string palette(768, '\0');
   for (size_t i = 0; i < 768; ++i) palette[i] = char(i * 7);
-  writeAll(p, h + std::string(50, '\x01') + '\x0C' + palette);
+  writeFile(p, h + std::string(50, '\x01') + '\x0C' + palette);
   ASSERT_EQ(openPcx(state, p.string(), header), -1);
   EXPECT_EQ(header.substr(68), palette);
   EXPECT_EQ(state.bitsPerPixel, 8);
@@ -205,23 +192,24 @@ TEST(Pcx, RefusesBadPicturesAndKeepsHeaderValuesForTheNextWrite) {
   // The next picture written carries x min and y min of the one read.
   Screen plain;
   ASSERT_EQ(saveScreenPcx(state, plain, p.string()), 0);
-  const std::string written = readAll(p);
+  const std::string written = readFile(p);
   EXPECT_EQ(written[4], 3);
   EXPECT_EQ(written[6], 2);
   EXPECT_EQ(written[3], 1);
-  fs::remove(p);
   EXPECT_EQ(saveScreenPcx(state, plain, "/nonexistent-dir/x.pcx"), -1);
 }
 
 TEST(Pcx, OtherProgramsReadTheWrittenPicture) {
-  if (std::system("command -v pcxtoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pcxtoppm";
-  const fs::path pcx = tempFile("vemo_raster_netpbm.pcx"), ppm = tempFile("vemo_raster.ppm");
+  ASSERT_EQ(std::system("command -v pcxtoppm >/dev/null 2>&1"), 0)
+      << "pcxtoppm missing: tools/setup.sh installs it (Debian's netpbm)";
+  testing::TempDir dir;
+  const fs::path pcx = dir / "netpbm.pcx", ppm = dir / "netpbm.ppm";
   PcxState state;
   Screen s = busyScreen();
   ASSERT_EQ(saveScreenPcx(state, s, pcx.string()), 0);
   const std::string cmd = "pcxtoppm " + pcx.string() + " > " + ppm.string() + " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const std::string image = readAll(ppm);
+  const std::string image = readFile(ppm);
   const std::string head = "P6\n640 480\n255\n";
   ASSERT_EQ(image.substr(0, head.size()), head);
   ASSERT_EQ(image.size(), head.size() + 640 * 480 * 3);
@@ -230,8 +218,6 @@ TEST(Pcx, OtherProgramsReadTheWrittenPicture) {
     const auto* px = reinterpret_cast<const uint8_t*>(image.data() + head.size() + 3 * i);
     ASSERT_TRUE(px[0] == c.r && px[1] == c.g && px[2] == c.b) << i;
   }
-  fs::remove(pcx);
-  fs::remove(ppm);
 }
 
 TEST(Wildcards, CountMatchesAndFindMatch) {

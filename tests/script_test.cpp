@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fixtures.h"
 #include "platform/headless_display.h"
 #include "platform/inkey.h"
 #include "platform/platform.h"
@@ -158,6 +159,16 @@ TEST(Headless, NextLineOnlyAfterTheProgramHasSeenTheInput) {
   EXPECT_THROW(waitKey(s.p), ScriptEnded);
 }
 
+TEST(Headless, UsedUpScriptEndsTheRunAtTheNextWait) {
+  Scripted s("key a\n");
+  EXPECT_EQ(pollKey(s.p), 'a');
+  EXPECT_EQ(pollKey(s.p), 0);  // reads that do not wait get nothing new ...
+  EXPECT_EQ(readMouse(s.p).buttons, 0);
+  EXPECT_THROW(waitKey(s.p), ScriptEnded);  // ... the next wait ends the run
+  Scripted polling("");
+  EXPECT_THROW(for (;;) pollKey(polling.p), ScriptEnded);  // and a program that only polls ends too
+}
+
 TEST(Headless, ClickIsTwoStatesAndWaitInputReturnsOnEach) {
   Scripted s("click 100 200\n");
   waitInput(s.p);
@@ -228,8 +239,7 @@ TEST(Headless, MouseLimitsAndDriverOption) {
 }
 
 TEST(Headless, OutputsRunAtOnceWithTheCurrentScreen) {
-  auto dir = std::filesystem::temp_directory_path() / "vemo_script_test";
-  std::filesystem::create_directories(dir);
+  testing::TempDir dir;
   auto png = (dir / "s.png").string(), txt = (dir / "t.txt").string();
   Scripted s("screenshot " + png + "\ntextdump " + txt + "\nkey q\n");
   s.display.attach(s.p.screen, s.p.text);
@@ -246,12 +256,10 @@ TEST(Headless, OutputsRunAtOnceWithTheCurrentScreen) {
   EXPECT_EQ(lines[0], "ä" + std::string(79, ' '));
   EXPECT_EQ(lines[33], std::string(79, ' ') + "Z");
 
-  std::ifstream f(png, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(f)), {});
+  const std::string bytes = testing::readFile(png);
   ASSERT_GT(bytes.size(), 33u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
   EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xE0", 8));  // 640 x 480
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Headless, RefreshPresentsOnlyOnChange) {

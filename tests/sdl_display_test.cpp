@@ -17,7 +17,7 @@ class SdlInputTest : public ::testing::Test {
     try {
       display_ = std::make_unique<SdlDisplay>();
     } catch (const std::exception& e) {
-      GTEST_SKIP() << e.what();
+      FAIL() << "SDL's off-screen driver: " << e.what();
     }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }

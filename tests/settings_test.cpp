@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 
+#include "fixtures.h"
 #include "platform/errors.h"
 
 namespace vemo {
@@ -20,13 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void writeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+using testing::errorOf;
+using testing::readFile;
+using testing::writeFile;
 
 // Every byte value 0..126 at its own offset: decoding and encoding must give it back.
 std::string distinctRecord() {
@@ -37,16 +34,8 @@ std::string distinctRecord() {
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("vemo_set_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    pdt = (dir / "C1.PDT").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  void SetUp() override { pdt = (dir / "C1.PDT").string(); }
+  testing::TempDir dir;
   std::string pdt;
 };
 
@@ -116,19 +105,19 @@ TEST_F(SettingsFileTest, MissingFileIsCreatedEmptyAndGivesDefaults) {
   EXPECT_EQ(fs::file_size(pdt), 0u);
   EXPECT_EQ(encodeSettings(s), encodeSettings(defaultSettings()));
   writeSettingsFile(pdt, s);
-  std::string bytes = fileBytes(pdt);
+  std::string bytes = readFile(pdt);
   ASSERT_EQ(bytes.size(), 128u);
   EXPECT_EQ(bytes[127], 0);
 }
 
 TEST_F(SettingsFileTest, RewriteKeepsReservedAndPaddingBytes) {
   std::string original = distinctRecord() + "\x5a";
-  writeBytes(pdt, original);
+  writeFile(pdt, original);
   ProgramSettings s = readSettingsFile(pdt);
   s.colourSea = 3;
   s.markerScale = 54;
   writeSettingsFile(pdt, s);
-  std::string bytes = fileBytes(pdt);
+  std::string bytes = readFile(pdt);
   ASSERT_EQ(bytes.size(), 128u);
   std::string expected = original;
   expected[18] = 3, expected[19] = 0, expected[89] = 54, expected[90] = 0;
@@ -136,19 +125,19 @@ TEST_F(SettingsFileTest, RewriteKeepsReservedAndPaddingBytes) {
 }
 
 TEST_F(SettingsFileTest, ShortFileKeepsWhatItHas) {
-  writeBytes(pdt, distinctRecord().substr(0, 50));
+  writeFile(pdt, distinctRecord().substr(0, 50));
   ProgramSettings s = readSettingsFile(pdt);
   EXPECT_EQ(encodeSettings(s)[49], distinctRecord()[49]);
   EXPECT_EQ(s.markerScale, 108);
   writeSettingsFile(pdt, s);
-  EXPECT_EQ(fileBytes(pdt).size(), 128u);
+  EXPECT_EQ(readFile(pdt).size(), 128u);
 }
 
 // A disk that fills up during the write (here a file-size limit) fails with "disk full"
 // and leaves the old record whole, with no temporary file beside it.
 TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFile) {
   std::string old = distinctRecord() + "Z";
-  writeBytes(pdt, old);
+  writeFile(pdt, old);
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -167,23 +156,15 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFile) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kErrDiskFull);
-  EXPECT_EQ(fileBytes(pdt), old);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_EQ(readFile(pdt), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsFileTest, FileErrors) {
-  auto errorOf = [](const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const CriticalError& e) {
-      return e.code;
-    }
-    return 0;
-  };
   std::string noDir = (dir / "missing" / "C1.PDT").string();
   EXPECT_EQ(errorOf([&] { readSettingsFile(noDir); }), 76);
   EXPECT_EQ(errorOf([&] { writeSettingsFile(noDir, defaultSettings()); }), 76);
-  EXPECT_EQ(errorOf([&] { readSettingsFile(dir.string()); }), 64);  // a directory
+  EXPECT_EQ(errorOf([&] { readSettingsFile(dir.path().string()); }), 64);  // a directory
   EXPECT_EQ(errorOf([&] { writeSettingsFile("/dev/full", defaultSettings()); }), 61);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/tablestore.h"
+#include "fixtures.h"
 
 namespace vemo {
 namespace {
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 class TableStoreScanTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("vemo_scan_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     db = (dir / "C1.MDB").string();
     createDatabase(db, {"DORTE", "DLand"});
     open(store, db, "DORTE", Layout::Place, 1);
@@ -42,10 +38,7 @@ class TableStoreScanTest : public ::testing::Test {
       insert(store, 1, place(plz, name));
     checkpoint(store);
   }
-  void TearDown() override {
-    closeAll(store);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { closeAll(store); }
 
   static PlaceRecord place(const char* plz, const std::string& name) {
     PlaceRecord r;
@@ -67,7 +60,7 @@ class TableStoreScanTest : public ::testing::Test {
     return seen;
   }
 
-  fs::path dir;
+  testing::TempDir dir;
   std::string db;
   TableStore store;
 };

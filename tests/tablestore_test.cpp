@@ -14,6 +14,7 @@
 
 #include "data/errornumbers.h"
 #include "data/namekey.h"
+#include "fixtures.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 
@@ -21,6 +22,7 @@ namespace vemo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::errorOf;
 
 PlaceRecord place(std::string_view plz, std::string_view utf8Name, int64_t lon = 100000,
                   int64_t lat = 500000) {
@@ -34,23 +36,9 @@ PlaceRecord place(std::string_view plz, std::string_view utf8Name, int64_t lon =
   return r;
 }
 
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const CriticalError& e) {
-    return e.code;
-  }
-  return 0;
-}
-
 class TableStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("vemo_ts_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     db = (dir / "C1.MDB").string();
     help = (dir / "VEMO3HLP.MDB").string();
     createDatabase(db, {"DORTE", "DLand"});
@@ -70,10 +58,7 @@ class TableStoreTest : public ::testing::Test {
       insert(store, 1, r);
     checkpoint(store);
   }
-  void TearDown() override {
-    closeAll(store);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { closeAll(store); }
 
   PlaceRecord current(int handle = 1) {
     PlaceRecord r;
@@ -83,7 +68,7 @@ class TableStoreTest : public ::testing::Test {
   std::string currentPlz(int handle = 1) { return getText(current(handle).F1); }
   std::string currentName(int handle = 1) { return trimmedText(current(handle).F2); }
 
-  fs::path dir;
+  testing::TempDir dir;
   std::string db, help;
   TableStore store;
 };

@@ -6,14 +6,12 @@
 
 #include <random>
 
+#include "fixtures.h"
+
 namespace vemo {
 namespace {
 
-int countColour(const Screen& s, uint8_t c) {
-  int n = 0;
-  for (uint8_t p : s.pixels) n += p == c;
-  return n;
-}
+using testing::countColour;
 
 bool inside(Rect r, int x, int y) {
   return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;

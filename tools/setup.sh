@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vemo needs, and only those that are missing.
 # This file is the one list of system packages the project depends on.
-#   tools/setup.sh          packages for building, testing and running
+#   tools/setup.sh          packages for building, testing and running (the tests use
+#                           python3, netpbm's pcxtoppm and clang-format 14 too)
 #   tools/setup.sh --tools  also the packages the asset regeneration tools use
 set -euo pipefail
 
@@ -9,7 +10,7 @@ build_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsqlite3-dev libshp-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  netpbm
+  python3 netpbm clang-format
 )
 tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm

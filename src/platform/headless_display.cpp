@@ -62,7 +62,13 @@ void HeadlessDisplay::poll(InputState& input, bool wait) {
   // Without waiting, nothing new is applied until the program has seen what it has.
   if (!wait && (!input.keys.empty() || !input.mouseSeen)) return;
   if (!runOutputs()) return;  // an expectation not met yet: this poll passes
-  if (next_ == commands_.size()) throw ScriptEnded{};
+  if (next_ == commands_.size()) {
+    // Used up: a read that does not wait gets nothing new, so the last line's work goes
+    // on to the program's next wait, where the run ends (or after kExpectPolls reads
+    // without a wait, for a program that only polls).
+    if (wait || ++idlePolls_ > kExpectPolls) throw ScriptEnded{};
+    return;
+  }
   apply(commands_[next_++], input);
 }
 

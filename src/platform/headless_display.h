@@ -4,6 +4,7 @@
 // text-dump lines run at once and the line after them follows. An expect line holds the
 // script back: polls pass unchanged until its text or pixel is on the screen, and a
 // run whose expectation stays unmet for kExpectPolls polls ends with ScriptExpectFailed.
+// A used-up script ends the run (ScriptEnded) at the program's next wait for input.
 #pragma once
 
 #include <string>
@@ -72,6 +73,7 @@ class HeadlessDisplay : public Display {
   int presents_ = 0;
   int expectPolls_ = 0;  // polls the current expect line has waited
   bool pointerShown_ = false;
+  int idlePolls_ = 0;    // reads without waiting since the script was used up
 };
 
 // The text screen as 34 lines of 80 characters in UTF-8, each ended by a line feed.

@@ -1,13 +1,11 @@
 #!/bin/bash
 # mkdata on faulty help and font assets: the error names the asset and its line, and
 # the data files already in the output directory stay as they were (no half files).
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh" || exit 1
+enter_temp_dir
 
 mkdata="$(dirname "$VEMO_SCRIPT")/mkdata"
 [ -x "$mkdata" ] || fail "no mkdata next to $VEMO_SCRIPT"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # expect_failure NAME: runs mkdata on $work/assets and checks message and output dir.
 expect_failure() {

@@ -2,14 +2,8 @@
 # The menus by keyboard alone: a sub-menu's help entry shows its topic and opens the same
 # sub-menu again; the main menu's help and the information box return to the map screen;
 # a command of a sub-menu returns to the map screen, not to the menu.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT
-cd "$work"
+. "$(dirname "$0")/lib.sh" || exit 1
+enter_run_copy
 
 # Each sub-menu's help entry is reached from its first entry by Shift+Tab twice (the
 # entry before the cancel field); Esc closes the help text.
@@ -67,12 +61,8 @@ key Tab
 key Tab
 key Enter
 EOF2
-"$VEMO_SCRIPT" menus.vs 2> err.txt
-status=$?
-[ $status -eq 0 ] || fail "menu session exited $status: $(cat err.txt)"
-
-has() { grep -q -- "$2" "$1" || fail "$1 lacks \"$2\""; }
-lacks() { ! grep -q -- "$2" "$1" || fail "$1 still shows \"$2\""; }
+run_script menus.vs
+expect_status 0 "menu session"
 
 has map_help.txt "Esc=Ende"
 has map_again.txt "Karte zurücksetzen"

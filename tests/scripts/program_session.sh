@@ -2,14 +2,9 @@
 # One whole session through vemo-script, keyboard only: start, browse with wrap-around,
 # draw land, rivers, roads and places, zoom, reset and end with "Ende"; then the
 # settings file holds the current postal code.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT "$work"/*.png "$work"/*.txt
-cd "$work"
+. "$(dirname "$0")/lib.sh" || exit 1
+enter_run_copy
+rm -f ./*.png ./*.txt
 
 # The main menu: Enter on the menu button. The map menu: its second entry.
 map_menu='key Enter
@@ -78,65 +73,47 @@ key Tab
 key Enter
 EOF2
 
-"$VEMO_SCRIPT" session.vs 2> err.txt
-status=$?
-[ $status -eq 0 ] || fail "session exited $status: $(cat err.txt)"
+run_script session.vs
+expect_status 0 "session"
 
-grep -q "01067" start.txt || fail "the first place is not the lowest postal code"
-grep -q "99998" previous.txt || fail "previous on the lowest code did not wrap to the highest"
-grep -q "01067" next.txt || fail "next on the highest code did not wrap to the lowest"
+has start.txt "01067"  # the first place is the lowest postal code
+has previous.txt "99998"  # previous on the lowest code wraps to the highest
+has next.txt "01067"  # next on the highest code wraps back to the lowest
 
-python3 - <<'PY' || fail "pictures of the session are wrong"
-import struct, zlib
+# The screen pixel of a position on the home map.
+map_px() {
+  awk -v lon="$1" -v lat="$2" 'BEGIN {
+    printf "%.0f %.0f\n", 2 + (lon - 5.7) * 356 / 9.8, 16 + (55.3 - lat) * 462 / 8.3 }'
+}
+sea=9 grey=7
+expect_pixel land.png $(map_px 7.0 54.6) $sea "North Sea not filled"
+expect_pixel land.png $(map_px 13.0 54.85) $sea "Baltic not filled"
+for at in "13.4 52.52" "9.5 51.3" "11.6 48.1" "8.7 50.1"; do
+  expect_pixel land.png $(map_px $at) $grey "land not filled at $at"
+done
+[ "$(pixels land.png 1 100)" != $grey ] || fail "the land colour outside the viewport"
+expect_pixel reset.png $(map_px 7.0 54.6) $sea "reset did not draw the home window"
 
-def load(name):
-    data = open(name, "rb").read()
-    pos, chunks = 8, {}
-    idat = b""
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-        elif kind == b"PLTE":
-            chunks["plte"] = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    assert (w, h) == (640, 480)
-    if ctype == 3 and depth == 8:
-        pal = chunks["plte"]
-        rows = [raw[y * 641 + 1:(y + 1) * 641] for y in range(h)]
-        return lambda x, y: pal[rows[y][x]]
-    assert ctype == 2 and depth == 8
-    rows = [raw[y * 1921 + 1:(y + 1) * 1921] for y in range(h)]
-    return lambda x, y: tuple(rows[y][3 * x:3 * x + 3])
+# A grid over the map viewport: the zoomed coast window has sea, and differs from the
+# whole map.
+grid=()
+for ((x = 4; x < 358; x += 8)); do
+  for ((y = 18; y < 478; y += 8)); do grid+=($x $y); done
+done
+mapfile -t zoomed < <(pixels zoom.png "${grid[@]}")
+mapfile -t whole < <(pixels land.png "${grid[@]}")
+[ ${#zoomed[@]} -eq $((${#grid[@]} / 2)) ] || fail "cannot read zoom.png"
+sea_cells=0 changed=0
+for i in "${!zoomed[@]}"; do
+  [ "${zoomed[$i]}" = $sea ] && sea_cells=$((sea_cells + 1))
+  [ "${zoomed[$i]}" != "${whole[$i]}" ] && changed=$((changed + 1))
+done
+[ $sea_cells -gt 100 ] || fail "no sea in the zoomed coast window ($sea_cells grid points)"
+[ $changed -gt 500 ] || fail "zoom did not change the map ($changed grid points)"
 
-def px(lon, lat):
-    x = 2 + (lon - 5.7) * 356 / 9.8
-    y = 16 + (55.3 - lat) * 462 / 8.3
-    return round(x), round(y)
-
-land = load("land.png")
-sea, grey = (0x00, 0x00, 0xFF), (0xAA, 0xAA, 0xAA)
-assert land(*px(7.0, 54.6)) == sea, "North Sea not filled"
-assert land(*px(13.0, 54.85)) == sea, "Baltic not filled"
-for lon, lat in [(13.4, 52.52), (9.5, 51.3), (11.6, 48.1), (8.7, 50.1)]:
-    assert land(*px(lon, lat)) == grey, ("land filled at", lon, lat)
-assert land(1, 100) != grey  # outside the viewport untouched by the land colour
-reset = load("reset.png")
-assert reset(*px(7.0, 54.6)) == sea, "reset did not draw the home window"
-zoom = load("zoom.png")
-grid = [(x, y) for x in range(4, 358, 8) for y in range(18, 478, 8)]
-assert sum(zoom(x, y) == sea for x, y in grid) > 100, "no sea in the zoomed coast window"
-assert sum(zoom(x, y) != land(x, y) for x, y in grid) > 500, "zoom did not change the map"
-PY
-
-python3 - <<'PY' || fail "C1.PDT does not hold the current postal code"
-data = open("C1.PDT", "rb").read()
-assert len(data) == 128, len(data)
-assert data[91 + 19:91 + 25] == b"01067 ", data[91:121]
-assert data[91:92] == b";"
-PY
+# "Ende" leaves the current postal code in characters 20-25 of the delimiter text.
+[ "$(stat -c %s C1.PDT)" -eq 128 ] || fail "C1.PDT is $(stat -c %s C1.PDT) bytes, not 128"
+[ "$(bytes_at C1.PDT 91 1)" = ";" ] || fail "C1.PDT lost the delimiter"
+[ "$(bytes_at C1.PDT 110 6)" = "01067 " ] ||
+  fail "C1.PDT holds \"$(bytes_at C1.PDT 110 6)\", not the current postal code"
 echo "ok"

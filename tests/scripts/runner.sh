@@ -1,47 +1,44 @@
 #!/bin/bash
-# End to end through vemo-script: screenshot and text dump, and a faulty line that
-# stops the run before anything happens.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if [ -n "${VEMO_RUN_DIR:-}" ] && [ -d "$VEMO_RUN_DIR" ]; then cp -r "$VEMO_RUN_DIR"/. "$work"/; fi
-cd "$work"
+# End to end through vemo-script: screenshot and text dump, expect lines, and a faulty
+# line that stops the run before anything happens.
+. "$(dirname "$0")/lib.sh" || exit 1
+enter_run_copy
 
 printf 'screenshot s.png\ntextdump t.txt\n' > ok.vs
-"$VEMO_SCRIPT" ok.vs
-status=$?
+run_script ok.vs
 [ $status -eq 0 ] || [ $status -eq 3 ] || fail "screenshot script exited $status"
-[ -f s.png ] || fail "no screenshot"
-python3 - <<'PY' || fail "screenshot is not a 640 x 480 PNG"
-import struct, sys
-data = open("s.png", "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR"
-assert struct.unpack(">II", data[16:24]) == (640, 480)
-PY
-python3 - <<'PY' || fail "text dump is not 34 lines of 80 characters"
-lines = open("t.txt", encoding="utf-8").read().split("\n")
-assert lines[-1] == "" and len(lines) == 35
-assert all(len(line) == 80 for line in lines[:-1])
-PY
+[ "$(bytes_at s.png 0 8 | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] &&
+  [ "$(bytes_at s.png 12 4)" = IHDR ] || fail "the screenshot is not a PNG"
+[ "$(bytes_at s.png 16 8 | od -An -tx1 | tr -d ' \n')" = 00000280000001e0 ] ||
+  fail "the screenshot is not 640 x 480"
+rows=0
+while IFS= read -r line; do
+  rows=$((rows + 1))
+  [ ${#line} -eq 80 ] || fail "text dump row $rows has ${#line} characters, not 80"
+done < t.txt
+[ $rows -eq 34 ] || fail "text dump has $rows rows, not 34"
 
 printf 'screenshot bad.png\nkey Zz\n' > bad.vs
-"$VEMO_SCRIPT" bad.vs 2> err.txt
-status=$?
-[ $status -eq 2 ] || fail "faulty script exited $status"
-grep -q "line 2" err.txt || fail "error does not name line 2: $(cat err.txt)"
+run_script bad.vs
+expect_status 2 "faulty script"
+has bad.vs.err "line 2"
 [ ! -e bad.png ] || fail "faulty script still wrote its screenshot"
 
 # expect: the map screen comes, the menu opens on Enter; text that never comes fails the
 # run with status 4 naming its line.
-printf 'expect in der Gegend sind auch:\nkey Enter\nexpect Haupt-Menü\ntextdump menu.txt\nexpect Nirgendwo\nkey Esc\n' > expect.vs
-"$VEMO_SCRIPT" expect.vs 2> err.txt
-status=$?
-[ $status -eq 4 ] || fail "unmet expect exited $status"
-grep -q "line 5: expect \"Nirgendwo\"" err.txt || fail "error does not name line 5: $(head -1 err.txt)"
-grep -q "Haupt-Menü" menu.txt || fail "the line after a met expect did not run"
+cat > expect.vs <<'EOF2'
+expect in der Gegend sind auch:
+key Enter
+expect Haupt-Menü
+textdump menu.txt
+expect Nirgendwo
+key Esc
+EOF2
+run_script expect.vs
+expect_status 4 "unmet expect"
+has expect.vs.err 'line 5: expect "Nirgendwo"'
+has menu.txt "Haupt-Menü"
 
-"$VEMO_SCRIPT" --display nonsense ok.vs 2> /dev/null
-[ $? -eq 2 ] || fail "unknown display name accepted"
+run_script --display nonsense ok.vs
+expect_status 2 "unknown display name"
 echo "ok"

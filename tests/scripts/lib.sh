@@ -1,0 +1,120 @@
+# Helpers shared by the end-to-end scripts: source it first thing,
+#   . "$(dirname "$0")/lib.sh"
+# ctest sets VEMO_SCRIPT (the built vemo-script), VEMO_RUN_DIR (the built run directory
+# with the data files) and VEMO_SOURCE_DIR. Every helper that checks something ends the
+# script with "FAIL: ..." and exit status 1 when the check does not hold.
+#
+#   enter_run_copy            a fresh copy of the run directory (no C1.PDT) as working dir
+#   enter_temp_dir            an empty temporary working directory
+#   run_script [OPT...] FILE  vemo-script on FILE; exit status in $status, stderr in FILE.err
+#   expect_status N WHAT      the last run_script exited N
+#   has FILE TEXT             FILE contains TEXT (a fixed string); lacks: it does not
+#   has_line FILE LINE        FILE has a line that is exactly LINE
+#   pixels PNG X Y [X Y...]   the colour numbers (0-15) of screenshot pixels, one a line
+#   expect_pixel PNG X Y C WHAT
+#   cell DUMP COLUMN ROW [N]  N characters (default 1) of a text dump from COLUMN, ROW
+#   expect_cell DUMP COLUMN ROW TEXT
+#   sql DB STATEMENTS         runs SQL on a database file (python3's sqlite3)
+#   bytes_at FILE OFFSET N    N bytes of FILE from OFFSET (counting from 0)
+set -u
+export LC_ALL=C.UTF-8  # text dumps are UTF-8; ${#line} and ${line:i:n} count characters
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+enter_temp_dir() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work" || fail "cannot enter $work"
+}
+
+enter_run_copy() {
+  [ -f "$VEMO_RUN_DIR/C1.MDB" ] || fail "no data files in $VEMO_RUN_DIR"
+  enter_temp_dir
+  cp -r "$VEMO_RUN_DIR"/. "$work"/
+  rm -f C1.PDT
+}
+
+run_script() {
+  local file=${!#}
+  "$VEMO_SCRIPT" "$@" 2> "$file.err"
+  status=$?
+  last_err="$file.err"
+}
+
+expect_status() {
+  [ "$status" -eq "$1" ] ||
+    fail "$2: vemo-script exited $status, not $1; it said: $(head -c 2000 "$last_err")"
+}
+
+has() {
+  [ -f "$1" ] || fail "$1 was not written"
+  grep -q -F -- "$2" "$1" || fail "$1 lacks \"$2\""
+}
+has_line() {
+  [ -f "$1" ] || fail "$1 was not written"
+  grep -q -x -F -- "$2" "$1" || fail "$1 lacks the line \"$2\"; it holds: $(head -c 2000 "$1")"
+}
+lacks() {
+  [ -f "$1" ] || fail "$1 was not written"
+  ! grep -q -F -- "$2" "$1" || fail "$1 still shows \"$2\""
+}
+
+# The screenshots are 8-bit palette PNGs whose palette index is the screen colour.
+pixels() {
+  python3 - "$@" <<'PY' || fail "cannot read the pixels of $1"
+import struct, sys, zlib
+
+name, coords = sys.argv[1], [int(v) for v in sys.argv[2:]]
+data = open(name, "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+pos, idat = 8, b""
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b"IHDR":
+        width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
+        assert (depth, ctype) == (8, 3), "not an 8-bit palette PNG"
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + n
+raw = zlib.decompress(idat)
+stride = width + 1
+for x, y in zip(coords[0::2], coords[1::2]):
+    assert 0 <= x < width and 0 <= y < height, ("outside the picture", x, y)
+    assert raw[y * stride] == 0, "a filtered row"
+    print(raw[y * stride + 1 + x])
+PY
+}
+
+expect_pixel() {
+  local got
+  got=$(pixels "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "$5: pixel $2,$3 of $1 has colour $got, not $4"
+}
+
+cell() {
+  [ -f "$1" ] || fail "$1 was not written"
+  local line
+  line=$(sed -n "${3}p" "$1")
+  printf '%s\n' "${line:$(($2 - 1)):${4:-1}}"
+}
+
+expect_cell() {
+  local got
+  got=$(cell "$1" "$2" "$3" "${#4}")
+  [ "$got" = "$4" ] || fail "$1 at column $2, row $3 shows \"$got\", not \"$4\""
+}
+
+sql() {
+  python3 -c 'import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.executescript(sys.argv[2])
+c.commit()' "$1" "$2" || fail "SQL on $1 failed: $2"
+}
+
+bytes_at() {
+  tail -c +$(($2 + 1)) "$1" | head -c "$3"
+}
