@@ -2,6 +2,7 @@
 #include "places/placesmenu.h"
 
 #include "data/placeseek.h"
+#include "places/chooser.h"
 #include "places/placesearch.h"
 
 namespace vemo {
@@ -20,6 +21,15 @@ void searchPlaceFromMenu(ProgramState& st) {
   st.placeRecordSaved = st.placeRecord;
   searchPlace(st);
   if (eof(st.tables, kPlaceTable)) restoreSavedPlace(st);
+}
+
+void choosePlaceFromMenu(ProgramState& st) {
+  st.placeRecordSaved = st.placeRecord;
+  bool chosen = true;
+  std::string name;
+  choosePlace(st, chosen, name);
+  // A table without places leaves nothing to show even after OK.
+  if (!chosen || eof(st.tables, kPlaceTable)) restoreSavedPlace(st);
 }
 
 }  // namespace vemo

@@ -10,5 +10,8 @@ namespace vemo {
 // "Ort suchen": the search dialog; after a last search that found nothing the place that
 // was current before is current again.
 void searchPlaceFromMenu(ProgramState& st);
+// "Ort aussuchen": the chooser; after cancel the place that was current before is current
+// again.
+void choosePlaceFromMenu(ProgramState& st);
 
 }  // namespace vemo

@@ -90,7 +90,7 @@ const Menu kPlacesMenu{
     AfterHelp::kMenuAgain,
     {
         {1, 2, kEntryPictures, "Ort suchen", 4, 0, kCommand, searchPlaceFromMenu, kShowPlace},
-        {1, 4, kEntryPictures, "Ort aussuchen", 4, 0, kCommand, commandToCome, kShowPlace},
+        {1, 4, kEntryPictures, "Ort aussuchen", 4, 0, kCommand, choosePlaceFromMenu, kShowPlace},
         {1, 6, kEntryPictures, "Tourenplanung", 4, 0, kCommand, measureRoute},
         {1, 8, kEntryPictures, "Orte eingeben", 4, 0, kCommand, commandToCome},
         {25, 3, kHelpPictures, "Hilfe", 7, 1, kHelp},
