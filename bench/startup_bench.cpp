@@ -13,19 +13,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch copy of the run directory, so that the benchmark never touches its files.
+// A scratch copy of the run directory, so that the benchmark never touches its files;
+// with the standard map or without it.
 struct RunCopy {
   fs::path dir;
   fs::path previous = fs::current_path();
   bool ok = false;
-  RunCopy() {
+  explicit RunCopy(bool standardMap = false) {
     fs::path source = VEMO_RUN_DIR;
     if (!fs::exists(source / "C1.MDB")) return;
+    if (standardMap && !fs::exists(source / "STANDARD.KTE")) return;
     dir = fs::temp_directory_path() / ("vemo-startup-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* name : {"C1.MDB", "VEMO3HLP.MDB", "VEMO3.FNT"}) {
       fs::copy_file(source / name, dir / name);
+    }
+    if (standardMap) {
+      for (const char* name : {"STANDARD.KTE", "STANDARD.PCX"}) {
+        fs::copy_file(source / name, dir / name);
+      }
     }
     fs::current_path(dir);
     ok = true;
@@ -36,10 +43,10 @@ struct RunCopy {
   }
 };
 
-void BM_StartUpToFirstWait(benchmark::State& state) {
-  RunCopy run;
+void startUpToFirstWait(benchmark::State& state, bool standardMap) {
+  RunCopy run(standardMap);
   if (!run.ok) {
-    state.SkipWithError("no bundled data in the run directory");
+    state.SkipWithError("no bundled data or standard map in the run directory");
     return;
   }
   for (auto _ : state) {
@@ -54,6 +61,16 @@ void BM_StartUpToFirstWait(benchmark::State& state) {
     }
   }
 }
+
+void BM_StartUpToFirstWait(benchmark::State& state) {
+  startUpToFirstWait(state, false);
+}
 BENCHMARK(BM_StartUpToFirstWait)->Unit(benchmark::kMillisecond);
+
+// The first start of a new installation: the default settings load the shipped map.
+void BM_StartUpWithTheStandardMap(benchmark::State& state) {
+  startUpToFirstWait(state, true);
+}
+BENCHMARK(BM_StartUpWithTheStandardMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

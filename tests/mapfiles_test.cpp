@@ -326,5 +326,78 @@ TEST(SaveMap, AFailedSaveKeepsTheOldPair) {
   }
 }
 
+std::string keys(const char* name, int times = 1) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += std::string("key ") + name + "\n";
+  return s;
+}
+
+TEST(SaveMap, TheSaveAsDialogNamesTheMapAndTicksTheStandard) {
+  struct Case {
+    const char* what;
+    std::string script;
+    bool saved;
+    std::string lastMapFile;
+  } cases[] = {
+      {"ticked", "type BAYERN\n" + keys("Tab") + keys("Space") + keys("Tab") + keys("Enter"), true,
+       "BAYERN.KTE"},
+      {"not ticked", "type BAYERN\n" + keys("Tab", 2) + keys("Enter"), true, "ALT.KTE"},
+      {"cancelled", "type BAYERN\n" + keys("Tab", 3) + keys("Enter"), false, "ALT.KTE"},
+  };
+  for (const Case& c : cases) {
+    MapRig rig(c.script);
+    setText(rig.st->settings.lastMapFile, "ALT.KTE");
+    printText(rig.st->kit, kNearbyWindow, 1, 1, 0, "Ansbach");
+    const std::string cells = rig.textCells();
+    const std::vector<uint8_t> pixels = rig.platform.screen.pixels;
+    saveMap(*rig.st);
+    EXPECT_EQ(fs::exists("BAYERN.KTE"), c.saved) << c.what;
+    EXPECT_EQ(fs::exists("BAYERN.PCX"), c.saved) << c.what;
+    EXPECT_EQ(trimmedText(rig.st->settings.lastMapFile), c.lastMapFile) << c.what;
+    if (!c.saved) {
+      EXPECT_TRUE(fs::is_empty(".")) << c.what;
+      EXPECT_EQ(rig.textCells(), cells) << c.what;
+      EXPECT_EQ(rig.platform.screen.pixels, pixels) << c.what;
+    }
+  }
+}
+
+// Replaces the file selector's name field (focused when it opens) and confirms it.
+std::string typeFileName(const std::string& text) {
+  return keys("Home") + keys("Delete", 32) + "type " + text + "\n" + keys("Enter");
+}
+
+TEST(LoadMap, KarteLadenReadsTheChosenMapHereOrWhereItWasChosen) {
+  // ZWEI only in a directory of its own; EINS both there and here, where it is read.
+  struct Case {
+    const char* what;
+    std::string chosen;
+    float west;
+  } cases[] = {
+      {"a map in the current directory", "eins.kte", 6.0f},
+      {"a map elsewhere", "KARTEN\\ZWEI.KTE", 8.0f},
+      {"a namesake here", "KARTEN\\EINS.KTE", 6.0f},
+      {"no such file", "DREI.KTE", 5.7f},
+  };
+  for (const Case& c : cases) {
+    MapRig rig(typeFileName(c.chosen));
+    MapView& v = rig.st->view;
+    for (auto [name, west] : {std::pair{"EINS", 7.0f}, {"ZWEI", 8.0f}}) {
+      v.west = west;
+      ASSERT_TRUE(saveMapFiles(*rig.st, std::string(name) + ".KTE", false));
+    }
+    fs::create_directory("karten");
+    fs::rename("EINS.KTE", "karten/EINS.KTE");
+    fs::rename("EINS.PCX", "karten/EINS.PCX");
+    fs::rename("ZWEI.KTE", "karten/ZWEI.KTE");
+    fs::rename("ZWEI.PCX", "karten/ZWEI.PCX");
+    v.west = 6.0f;
+    ASSERT_TRUE(saveMapFiles(*rig.st, "EINS.KTE", false));
+    v.west = 5.7f;
+    loadMap(*rig.st, kLoadMapAsking);
+    EXPECT_EQ(v.west, c.west) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace vemo

@@ -12,6 +12,7 @@
 
 #include "map/layers.h"
 #include "map/raster.h"
+#include "mapfiles/filedialogs.h"
 #include "mapfiles/mapnames.h"
 #include "mapfiles/picturecheck.h"
 #include "platform/files.h"
@@ -97,9 +98,19 @@ bool loadMapFile(ProgramState& st, const std::string& mapPath) {
 }
 
 void loadMap(ProgramState& st, int mode) {
-  if (mode == kLoadMapAsking) return;  // asking for the file comes with the file selector
-  const std::string name = trimmedText(st.settings.lastMapFile);
-  if (!name.empty()) loadMapFile(st, name);
+  if (mode != kLoadMapAsking) {
+    const std::string name = trimmedText(st.settings.lastMapFile);
+    if (!name.empty()) loadMapFile(st, name);
+    return;
+  }
+  std::string mask = "*.kte";
+  const std::string chosen = trimBlanks(fileSelector(st, "", mask, "Karte laden"));
+  if (fileTest(chosen) != kIsFile) return;
+  const std::string name = trimBlanks(fileNameOf(chosen));
+  if (name.empty()) return;
+  // The map is read under its name in the current directory, where the save-as dialog
+  // writes; a map chosen elsewhere that has no namesake here is read where it is.
+  loadMapFile(st, fileTest(name) == kIsFile ? name : chosen);
 }
 
 }  // namespace vemo

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "map/raster.h"
+#include "mapfiles/filedialogs.h"
 #include "mapfiles/mapnames.h"
 #include "platform/files.h"
 
@@ -72,6 +73,14 @@ bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard)
   }
   if (asStandard) setText(st.settings.lastMapFile, mapName);
   return true;
+}
+
+void saveMap(ProgramState& st) {
+  std::string name;
+  int asStandard = 0;
+  saveAsDialog(st, name, "KTE", asStandard, "");
+  if (name == "-1") return;
+  saveMapFiles(st, name, asStandard == 1);
 }
 
 }  // namespace vemo

@@ -8,6 +8,11 @@
 
 namespace vemo {
 
+// "Karte speichern": asks for the name with the save-as dialog (ending when it is
+// cancelled) and saves the map under it, as the standard map when the user ticks
+// "als standard speichern".
+void saveMap(ProgramState& st);
+
 // Writes the map file `mapName` (a name in the current directory, for example
 // "BAYERN.KTE") and its picture beside it, after clearing the place panels so that the
 // picture shows them empty. Each file is written under a temporary name and renamed into

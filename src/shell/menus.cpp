@@ -15,6 +15,7 @@
 #include "map/places_draw.h"
 #include "map/redraw.h"
 #include "mapfiles/mapload.h"
+#include "mapfiles/mapsave.h"
 #include "places/placesmenu.h"
 #include "places/settingsdialog.h"
 #include "platform/cp437.h"
@@ -109,7 +110,7 @@ const Menu kMapMenu{"Orte-Menü",
                         {1, 8, kEntryPictures, "Straßen", 4, 0, kCommand, redrawRoads},
                         {1, 10, kEntryPictures, "Karte zurücksetzen", 4, 0, kCommand, resetMap},
                         {1, 12, kEntryPictures, "Karte zoomen", 4, 0, kCommand, zoomAndRedraw},
-                        {1, 15, kEntryPictures, "Karte speichern", 4, 0, kCommand, commandToCome},
+                        {1, 15, kEntryPictures, "Karte speichern", 4, 0, kCommand, saveMap},
                         {1, 17, kEntryPictures, "Karte laden", 4, 0, kCommand,
                          [](ProgramState& st) { loadMap(st, kLoadMapAsking); }},
                         {1, 20, kEntryPictures, "Karte drucken", 4, 0, kCommand, commandToCome},
