@@ -93,4 +93,21 @@ status=$?
 [ $status -eq 3 ] || fail "load session exited $status: $(cat out.txt)"
 pngtopnm loaded.png > loaded.ppm 2> /dev/null
 cmp -s bayern.ppm loaded.ppm || fail "the loaded map differs from BAYERN.PCX"
+
+# A standard map whose picture is cut short: the start says so, draws the land in the
+# home window instead and goes on to the map screen.
+head -c 20000 "$VEMO_RUN_DIR/STANDARD.PCX" > STANDARD.PCX
+rm -f C1.PDT
+printf 'expect Fehler: STANDARD.PCX\nkey Enter\nexpect in der Gegend sind auch:\nscreenshot cut.png\n' > cut.vs
+"$VEMO_SCRIPT" cut.vs > out.txt 2>&1
+status=$?
+[ $status -eq 3 ] || fail "start with a cut picture exited $status: $(cat out.txt)"
+pngtopnm cut.png > cut.ppm 2> /dev/null
+python3 - <<'PY' || fail "the land is not drawn after the refused picture"
+data = open("cut.ppm", "rb").read()
+head = b"P6\n640 480\n255\n"
+px = lambda x, y: tuple(data[len(head) + 3 * (y * 640 + x):len(head) + 3 * (y * 640 + x) + 3])
+assert px(67, 61) == (0x00, 0x00, 0xFF), px(67, 61)
+assert px(180, 247) == (0xAA, 0xAA, 0xAA), px(180, 247)
+PY
 echo "ok"
