@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "fixtures.h"
+#include "map/mapfonttext.h"
 #include "map/mapview.h"
 #include "platform/draw.h"
 #include "platform/errors.h"
@@ -29,7 +30,16 @@ MapFont fontWith(uint8_t code, std::array<uint8_t, 4> columns, uint8_t colour = 
   return f;
 }
 
-TEST(MapFont, LoadReadsUpToTheBufferAndCreatesAMissingFile) {
+TEST(MapFont, LoadReadsUpToTheBufferAndTakesWhatTheFileLacksFromTheCopy) {
+  // The program's own copy draws every letter of the place names.
+  const MapFontBytes& copy = builtinMapFont();
+  for (char ch : std::string_view("AZaz\x84\x94\x81\xE1")) {
+    const auto c = static_cast<uint8_t>(ch);
+    uint8_t any = 0;
+    for (size_t j = 1; j <= 4; ++j) any |= copy[4 * size_t(c - 32) + j];
+    EXPECT_NE(any, 0) << "the copy has a glyph for code " << int(c);
+  }
+
   testing::TempDir dir;
   const fs::path p = dir / "VEMO3.FNT";
   testing::writeFile(p, std::string(10, '\x5A'));  // shorter than a font
@@ -37,8 +47,9 @@ TEST(MapFont, LoadReadsUpToTheBufferAndCreatesAMissingFile) {
   f.glyphs.fill(0xEE);
   loadFont(f, p.string());
   EXPECT_EQ(f.glyphs[9], 0x5A);
-  EXPECT_EQ(f.glyphs[10], 0);
-  EXPECT_EQ(f.glyphs[896], 0);
+  for (size_t i : {size_t(10), size_t(4 * ('A' - 32) + 1), size_t(896)}) {
+    EXPECT_EQ(f.glyphs[i], copy[i]) << i;
+  }
 
   testing::writeFile(p, std::string(1000, '\x11'));  // longer: 897 read
   loadFont(f, p.string());
@@ -48,14 +59,15 @@ TEST(MapFont, LoadReadsUpToTheBufferAndCreatesAMissingFile) {
   loadFont(f, p.string());
   EXPECT_TRUE(fs::exists(p));
   EXPECT_EQ(fs::file_size(p), 0u);
-  EXPECT_EQ(f.glyphs[5], 0);
+  EXPECT_TRUE(std::equal(f.glyphs.begin(), f.glyphs.end(), copy.begin()));
 
   EXPECT_EQ(testing::errorOf([&] { loadFont(f, "/nonexistent-dir/VEMO3.FNT"); }), 76);
 
-  loadFont(f, (fs::path(VEMO_RUN_DIR) / "VEMO3.FNT").string());
-  uint8_t any = 0;
-  for (size_t j = 1; j <= 4; ++j) any |= f.glyphs[4 * ('A' - 32) + j];
-  EXPECT_NE(any, 0) << "the built font has a glyph for A";
+  // The copy is the very font the data builder writes.
+  const fs::path built = fs::path(VEMO_RUN_DIR) / "VEMO3.FNT";
+  loadFont(f, built.string());
+  EXPECT_EQ(fs::file_size(built), kMapFontBytes);
+  EXPECT_TRUE(std::equal(f.glyphs.begin(), f.glyphs.end(), copy.begin()));
 }
 
 TEST(MapFont, GlyphBitsLandOneColumnRightOfThePosition) {

@@ -4,16 +4,29 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/viewport.h"
+#include "map/mapfonttext.h"
 #include "platform/errors.h"
+#include "platform/viewport.h"
 
 namespace vemo {
+
+namespace {
+
+// The bytes from `from` on that the file did not hold come from the program's own copy,
+// so that place names always show.
+void completeFromBuiltin(MapFont& font, size_t from) {
+  static_assert(kMapFontSize == kMapFontBytes);
+  const MapFontBytes& builtin = builtinMapFont();
+  for (size_t i = from; i < kMapFontSize; ++i) font.glyphs[i] = builtin[i];
+}
+
+}  // namespace
 
 void loadFont(MapFont& font, const std::string& path) {
   font.glyphs.fill(0);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f && errno == ENOENT) {
-    // Opening for binary access creates a missing file; its glyphs are all blank.
+    // Opening for binary access creates a missing file; its glyphs are all the copy's.
     f = std::fopen(path.c_str(), "wb");
     if (!f) {
       const int err = errno;
@@ -21,13 +34,15 @@ void loadFont(MapFont& font, const std::string& path) {
       raiseError(why != 0 && why != kErrFileNotFound ? why : fileErrorNumber(err));
     }
     if (std::fclose(f) != 0) raiseError(kErrDeviceIo);
+    completeFromBuiltin(font, 0);
     return;
   }
   if (!f) raiseError(fileErrorNumber(errno));
-  std::fread(font.glyphs.data(), 1, font.glyphs.size(), f);
+  const size_t read = std::fread(font.glyphs.data(), 1, font.glyphs.size(), f);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) raiseError(kErrDeviceIo);
+  completeFromBuiltin(font, read);
 }
 
 namespace {

@@ -20,9 +20,9 @@ struct MapFont {
   uint8_t secondColour = 15;  // white, the second colour of map text
 };
 
-// Reads up to 897 bytes of the font file; a shorter file leaves the remaining glyphs blank.
-// A missing file is created empty (all glyphs blank); other file failures raise their
-// file error number.
+// Reads up to 897 bytes of the font file; the bytes a shorter file lacks come from the
+// program's own copy of the map font. A missing file is created empty (all glyphs then
+// the copy's); other file failures raise their file error number.
 void loadFont(MapFont& font, const std::string& path);
 // Draws one glyph in the text colour with its cell's top-left corner at world point (x, y).
 // Codes below 32 have no glyph and draw nothing.
