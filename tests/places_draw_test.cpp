@@ -127,7 +127,7 @@ TEST(DrawPlaces, DialogCancelDrawsNothingAndOkDraws) {
   };
   for (const Case& c : cases) {
     MapRig rig(c.script);
-    prepare(rig, {place("1", "Hier", 10.0, 51.0, 3)});
+    prepare(rig, {place("1", "Hier", 10.0, 51.0, 10)});
     setIndex(rig.st->tables, kPlaceTable, "ORT");
     const std::vector<uint8_t> before = rig.platform.screen.pixels;
     drawPlaces(*rig.st);
@@ -137,6 +137,33 @@ TEST(DrawPlaces, DialogCancelDrawsNothingAndOkDraws) {
     if (!c.named) {
       EXPECT_EQ(rig.platform.screen.pixels, before);
     }
+  }
+}
+
+TEST(DrawPlaces, DialogStartsWithTheValuesLastConfirmed) {
+  // First OK unchanged; then disc minimum 3, names off, name minimum 9 and OK; then a
+  // change cancelled; then OK unchanged again.
+  MapRig rig(
+      "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n"
+      "key Tab\nkey Right\nkey Right\nkey Tab\nkey Space\nkey Tab\nkey Left\nkey Tab\n"
+      "key Enter\n"
+      "key Space\nkey Tab\nkey Right\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n"
+      "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n");
+  prepare(rig, {place("1", "Hier", 10.0, 51.0, 3)});
+  const struct {
+    bool discs;
+    int discMinimum;
+    bool names;
+    int nameMinimum;
+  } expected[] = {
+      {true, 3, true, 9}, {true, 5, false, 8}, {true, 5, false, 8}, {true, 5, false, 8}};
+  for (const auto& e : expected) {
+    drawPlaces(*rig.st);
+    const PlaceDrawOptions& o = rig.st->placeDrawOptions;
+    EXPECT_EQ(o.discs, e.discs);
+    EXPECT_EQ(o.discMinimum, e.discMinimum);
+    EXPECT_EQ(o.names, e.names);
+    EXPECT_EQ(o.nameMinimum, e.nameMinimum);
   }
 }
 

@@ -19,16 +19,17 @@ int64_t toFixed(float degrees) {
   return std::llround(static_cast<double>(degrees) * 10000.0);
 }
 
-// Runs the dialog; false when it was cancelled.
+// Runs the dialog from the values in `options`; false when it was cancelled (the
+// options then stay as they were).
 bool askPlaceDrawOptions(ProgramState& st, PlaceDrawOptions& options) {
   WindowKit& kit = st.kit;
   int handle = 0;
   openWindow(kit, 18, 6, 63, 18, 49, 0x71, "Orte anzeigen", handle, &st.saveBuffer);
   beginForm(kit, handle, kFieldCount, 1);
-  addCheckBox(kit, kDiscs, 3, 2, 0x71, "Orte", 0x71, 1);
-  addNumberField(kit, kDiscMin, 22, 2, 10, 1, 0x71, cp("größe"));
-  addCheckBox(kit, kNames, 3, 4, 0x71, cp("Größe"), 0x71, 1);
-  addNumberField(kit, kNameMin, 22, 4, 10, 1, 0x71, cp("größe"));
+  addCheckBox(kit, kDiscs, 3, 2, 0x71, "Orte", 0x71, options.discs ? 1 : 0);
+  addNumberField(kit, kDiscMin, 22, 2, 10, options.discMinimum, 0x71, cp("größe"));
+  addCheckBox(kit, kNames, 3, 4, 0x71, cp("Größe"), 0x71, options.names ? 1 : 0);
+  addNumberField(kit, kNameMin, 22, 4, 10, options.nameMinimum, 0x71, cp("größe"));
   addButton(kit, kOk, 4, 8, 0, 0, 8, 8, 9);
   addButton(kit, kCancel, 18, 8, 0, 0, 10, 10, 11);
   addButton(kit, kHelp, 32, 7, 0, 0, 29, 29, 30);
@@ -39,10 +40,12 @@ bool askPlaceDrawOptions(ProgramState& st, PlaceDrawOptions& options) {
       chosen = e.field;
     }
   }
-  options.discs = fieldValue(kit, kDiscs) != 0;
-  options.discMinimum = fieldValue(kit, kDiscMin);
-  options.names = fieldValue(kit, kNames) != 0;
-  options.nameMinimum = fieldValue(kit, kNameMin);
+  if (chosen != kCancel) {
+    options.discs = fieldValue(kit, kDiscs) != 0;
+    options.discMinimum = fieldValue(kit, kDiscMin);
+    options.names = fieldValue(kit, kNames) != 0;
+    options.nameMinimum = fieldValue(kit, kNameMin);
+  }
   closeWindow(kit, handle);
   return chosen != kCancel;
 }
@@ -58,9 +61,8 @@ void drawDisc(ProgramState& st, float lon, float lat, int sizeClass, uint8_t col
 }  // namespace
 
 void drawPlaces(ProgramState& st) {
-  PlaceDrawOptions options;
-  if (!askPlaceDrawOptions(st, options)) return;
-  drawPlacesWith(st, options);
+  if (!askPlaceDrawOptions(st, st.placeDrawOptions)) return;
+  drawPlacesWith(st, st.placeDrawOptions);
 }
 
 void drawPlacesWith(ProgramState& st, const PlaceDrawOptions& options) {

@@ -7,16 +7,8 @@
 
 namespace vemo {
 
-// What "Orte anzeigen" asks for: discs and names, each for places whose diameter class
-// F6 is at least the given minimum (1..10).
-struct PlaceDrawOptions {
-  bool discs = true;
-  int discMinimum = 1;
-  bool names = true;
-  int nameMinimum = 1;
-};
-
-// "Orte einzeichnen": asks with the "Orte anzeigen" dialog, then draws. Cancel draws
+// "Orte einzeichnen": asks with the "Orte anzeigen" dialog (starting at the values last
+// confirmed, which OK and help store in st.placeDrawOptions), then draws. Cancel draws
 // nothing. The place table's index is restored; its position is left on the last row
 // read (callers re-seek the current place).
 void drawPlaces(ProgramState& st);

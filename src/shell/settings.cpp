@@ -120,7 +120,7 @@ ProgramSettings defaultSettings() {
   s.colourSea = 9;                     // light blue sea
   s.colourRivers = 1;                  // blue rivers
   s.colourLand = 7;                    // light grey land
-  s.colourPlaces = 0;                  // black place markers
+  s.colourPlaces = 6;                  // brown place markers, apart from the black names
   s.colourRoads = 12;                  // light red motorways
   s.colourText = 0;                    // black labels
   s.colourPlacesHighlighted = 4;       // red highlighted places

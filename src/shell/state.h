@@ -35,6 +35,18 @@ struct ZoomSelection {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+// What "Orte anzeigen" asks for: discs and names, each for places whose diameter class
+// F6 is at least the given minimum (1..10). The dialog starts with the values last
+// confirmed in the run; the first time with these, which keep the home map readable
+// with the bundled place table: discs from class 3 (about 5,000 of the 12,881 places)
+// and the names of the large cities (class 9 and 10), clear of each other.
+struct PlaceDrawOptions {
+  bool discs = true;
+  int discMinimum = 3;
+  bool names = true;
+  int nameMinimum = 9;
+};
+
 struct ProgramState {
   explicit ProgramState(Platform& p) : platform(p) {}
 
@@ -51,6 +63,7 @@ struct ProgramState {
   PcxState pcx;
   MapFileRecord mapFile;  // the last ".KTE" record read; its reserved word goes to the next save
   ZoomSelection zoom;
+  PlaceDrawOptions placeDrawOptions;  // the last confirmed "Orte anzeigen" values
 
   // Shared working storage.
   SaveBuffer saveBuffer;       // the screen under pop-up windows
