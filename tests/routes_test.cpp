@@ -107,6 +107,33 @@ TEST(MeasureRoute, KeysTwoSegmentsAndTwoEscapes) {
   EXPECT_EQ(second.total, " 10                   ");
 }
 
+TEST(MeasureRoute, TheCursorMarkAndTheRubberBandOnTheMap) {
+  // Over black: the start cursor's two strokes in XOR colour 15 at (175, 175), the
+  // segment line in XOR colour 13, each gone when it is closed.
+  struct Case {
+    const char* what;
+    bool mouse;
+    std::string script;
+  } cases[] = {
+      {"keys", false,
+       "expect-pixel 175 175 15\nexpect-pixel 182 175 15\nexpect-pixel 175 182 15\n"
+       "expect-pixel 176 176 0\nexpect-pixel 183 175 0\nkey Enter\nexpect-pixel 182 175 0\n" +
+           repeat("key Right", 5) +
+           "expect-pixel 175 175 13\nexpect-pixel 180 175 13\nexpect-pixel 181 175 0\nkey Esc\n"},
+      {"mouse", true,
+       "mouse 100 100 0\nmouse 100 100 1\nmouse 100 100 0\nmouse 140 120 0\n"
+       "expect-pixel 100 100 13\nexpect-pixel 120 110 13\nexpect-pixel 140 120 13\n"
+       "expect-pixel 120 100 0\nmouse 140 120 2\n"},
+  };
+  for (const Case& c : cases) {
+    MapRig rig(c.script, c.mouse);
+    const std::vector<uint8_t> before = rig.platform.screen.pixels;
+    measureRoute(*rig.st);
+    EXPECT_EQ(rig.platform.screen.pixels, before) << c.what;
+    EXPECT_EQ(rig.display.linesLeft(), 0u) << c.what;
+  }
+}
+
 TEST(MeasureRoute, KeysCursorLinesAreXorAndTheStartCursorStaysOnTheScreen) {
   // Space switches to steps of 5: from three pixels off the top-left corner a step of 5
   // stops at the screen's edge, for the start cursor and for a segment's end.
