@@ -94,6 +94,37 @@ status=$?
 pngtopnm loaded.png > loaded.ppm 2> /dev/null
 cmp -s bayern.ppm loaded.ppm || fail "the loaded map differs from BAYERN.PCX"
 
+# A map of the user's own saved with "als standard speichern" (a zoomed window) is the
+# one the next start shows.
+{
+  printf 'key Enter\nexpect Haupt-Menü\nkey Tab\nkey Enter\nexpect Orte-Menü\n'
+  for i in $(seq 5); do echo "key Tab"; done
+  printf 'key Enter\nexpect Zoomen\nkey Enter\n'
+  for i in $(seq 40); do echo "key Right"; done
+  printf 'key Enter\nkey Enter\nexpect Haupt-Menü\nkey Tab\nkey Enter\nexpect Orte-Menü\n'
+  for i in $(seq 6); do echo "key Tab"; done
+  printf 'key Enter\nexpect (ohne Erweiterung)\ntype EIGENE\nkey Tab\nkey Space\nkey Tab\nkey Enter\n'
+  printf 'key Enter\nexpect Haupt-Menü\n'
+  for i in $(seq 4); do echo "key Tab"; done
+  printf 'key Enter\n'
+} > own.vs
+"$VEMO_SCRIPT" --no-mouse own.vs > out.txt 2>&1
+status=$?
+[ $status -eq 0 ] || fail "own standard map session exited $status: $(cat out.txt)"
+printf 'screenshot own.png\n' > own_start.vs
+"$VEMO_SCRIPT" own_start.vs > out.txt 2>&1
+pcxtoppm EIGENE.PCX > own.ppm 2> /dev/null || fail "no picture of the own standard map"
+pngtopnm own.png > own_start.ppm 2> /dev/null
+# The map beside the place panels, which the start fills in.
+python3 - <<'PY' || fail "the next start does not show the own standard map"
+def map_area(name):
+    data = open(name, "rb").read()[len(b"P6\n640 480\n255\n"):]
+    return [data[3 * 640 * y:3 * (640 * y + 360)] for y in range(480)]
+own = map_area("own.ppm")
+assert map_area("own_start.ppm") == own
+assert map_area("start.ppm") != own, "the own standard map is the shipped one"
+PY
+
 # A standard map whose picture is cut short: the start says so, draws the land in the
 # home window instead and goes on to the map screen.
 head -c 20000 "$VEMO_RUN_DIR/STANDARD.PCX" > STANDARD.PCX
