@@ -67,20 +67,28 @@ bool holdsZeroCodes(TableStore& tables, int handle) {
   return first.F1[0] == '0';
 }
 
+SearchIndex searchIndexIn(TableStore& tables, int handle, std::string_view key) {
+  // Only a key of digits beginning with 0 needs to know the table's codes.
+  const bool zeroCodes =
+      !key.empty() && key[0] == '0' && digitsOnly(key) && holdsZeroCodes(tables, handle);
+  return searchIndexFor(key, zeroCodes);
+}
+
+void seekSearchKey(TableStore& tables, int handle, std::string_view key, SearchIndex index) {
+  setIndex(tables, handle, indexName(index));
+  seekGe(tables, handle, key);
+}
+
 void showPlace(ProgramState& st, std::string_view key) {
   if (key == "!") {
     displayPlace(st, "", std::nullopt);
     return;
   }
-  // Only a key of digits beginning with 0 needs to know the table's codes.
-  const bool zeroCodes =
-      !key.empty() && key[0] == '0' && digitsOnly(key) && holdsZeroCodes(st.tables, kPlaceTable);
-  showPlaceIn(st, key, searchIndexFor(key, zeroCodes));
+  showPlaceIn(st, key, searchIndexIn(st.tables, kPlaceTable, key));
 }
 
 void showPlaceIn(ProgramState& st, std::string_view key, SearchIndex index) {
-  setIndex(st.tables, kPlaceTable, indexName(index));
-  seekGe(st.tables, kPlaceTable, key);
+  seekSearchKey(st.tables, kPlaceTable, key, index);
   if (eof(st.tables, kPlaceTable)) return;
   retrieve(st.tables, kPlaceTable, st.placeRecord);
   const PlaceRecord& p = st.placeRecord;

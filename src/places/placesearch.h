@@ -20,6 +20,11 @@ SearchIndex searchIndexFor(std::string_view key, bool tableHoldsZeroCodes);
 // Whether the place table holds a postal code beginning with "0". Moves the table: the
 // "PLZ" order is current afterwards and its position undefined.
 bool holdsZeroCodes(TableStore& tables, int handle);
+// searchIndexFor for the place table: the codes are looked at only for a key of digits
+// beginning with 0. May move the table.
+SearchIndex searchIndexIn(TableStore& tables, int handle, std::string_view key);
+// Makes the index current and seeks the first row at or after the key.
+void seekSearchKey(TableStore& tables, int handle, std::string_view key, SearchIndex index);
 
 // Shows the first place at or after `key` in the index searchIndexFor chooses; "!" shows
 // placeRecord without searching. When nothing is at or after the key the table is left

@@ -16,6 +16,7 @@
 #include "map/redraw.h"
 #include "mapfiles/mapload.h"
 #include "mapfiles/mapsave.h"
+#include "places/editor.h"
 #include "places/placesmenu.h"
 #include "places/settingsdialog.h"
 #include "platform/cp437.h"
@@ -93,7 +94,7 @@ const Menu kPlacesMenu{
         {1, 2, kEntryPictures, "Ort suchen", 4, 0, kCommand, searchPlaceFromMenu, kShowPlace},
         {1, 4, kEntryPictures, "Ort aussuchen", 4, 0, kCommand, choosePlaceFromMenu, kShowPlace},
         {1, 6, kEntryPictures, "Tourenplanung", 4, 0, kCommand, measureRoute},
-        {1, 8, kEntryPictures, "Orte eingeben", 4, 0, kCommand, commandToCome},
+        {1, 8, kEntryPictures, "Orte eingeben", 4, 0, kCommand, editPlaces},
         {25, 3, kHelpPictures, "Hilfe", 7, 1, kHelp},
         {25, 8, kCancelPictures, ".", 7, 0, kCancel},
     }};
