@@ -9,6 +9,7 @@
 
 #include "platform/headless_display.h"
 #include "platform/platform.h"
+#include "platform/signals.h"
 #include "shell/program.h"
 
 namespace {
@@ -22,6 +23,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   using namespace vemo;
+  ignoreWriteSignals();
   HeadlessOptions options;
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {

@@ -4,10 +4,12 @@
 
 #include "platform/platform.h"
 #include "platform/sdl_display.h"
+#include "platform/signals.h"
 #include "shell/program.h"
 
 int main() {
   using namespace vemo;
+  ignoreWriteSignals();
   Platform platform;
   try {
     SdlDisplay display;

@@ -1,9 +1,10 @@
 // The critical-error report text and the display detection of start-up.
+#include "shell/error_report.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
 #include "shell/display_detect.h"
-#include "shell/error_report.h"
 
 namespace vemo {
 namespace {
@@ -32,6 +33,18 @@ TEST(ErrorReport, UnknownNumbersAndSigns) {
   EXPECT_EQ(report(88, {})[9], cp("Fehlerbezeichnung: Datenbank muß repariert werden."));
 }
 
+TEST(ErrorReport, ClaimsTheSaveOnlyWhenItSucceeded) {
+  std::vector<std::string> lines(602);
+  fillErrorTable(lines);
+  auto saved = errorReportLines(61, {}, lines, true);
+  auto failed = errorReportLines(61, {}, lines, false);
+  EXPECT_EQ(saved[2], "Programms fuehrt. Alle Daten wurden aber auf der");
+  EXPECT_EQ(saved[3], "Festplatte gesichert. Zuletzt wurden folgende");
+  EXPECT_EQ(failed[2], "Programms fuehrt. Nicht alle Daten konnten auf der");
+  EXPECT_EQ(failed[3], "Festplatte gesichert werden. Zuletzt wurden folgende");
+  EXPECT_EQ(failed.size(), 10u);
+}
+
 TEST(DisplayDetection, ClassesOfEachAdapter) {
   struct Case {
     VideoAdapter adapter;
@@ -39,10 +52,10 @@ TEST(DisplayDetection, ClassesOfEachAdapter) {
     int displayClass;
   };
   const Case cases[] = {
-      {VideoAdapter::VgaColour, 0x020, 8},  {VideoAdapter::VgaMono, 0x010, 7},
-      {VideoAdapter::EgaColour, 0x008, 5},  {VideoAdapter::EgaMono, 0x004, 1},
-      {VideoAdapter::Mcga, 0x080, 0},       {VideoAdapter::Cga, 0x002, 6},
-      {VideoAdapter::Hercules, 0x001, 2},   {VideoAdapter::HerculesVga, 0x021, 8},
+      {VideoAdapter::VgaColour, 0x020, 8}, {VideoAdapter::VgaMono, 0x010, 7},
+      {VideoAdapter::EgaColour, 0x008, 5}, {VideoAdapter::EgaMono, 0x004, 1},
+      {VideoAdapter::Mcga, 0x080, 0},      {VideoAdapter::Cga, 0x002, 6},
+      {VideoAdapter::Hercules, 0x001, 2},  {VideoAdapter::HerculesVga, 0x021, 8},
   };
   for (const auto& c : cases) {
     DisplayDetection cache;

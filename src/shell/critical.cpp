@@ -1,5 +1,6 @@
-// The critical-error report: the settings are written first, then the screen is cleared
-// and the report names the last three menu entries, the error number and its text.
+// The critical-error report: the tables are closed and the settings written first, then
+// the screen is cleared and the report names the last three menu entries, the error
+// number and its text, and says whether everything could be saved.
 #include "shell/critical.h"
 
 #include <cstdio>
@@ -48,15 +49,12 @@ void holdReport(ProgramState& st) {
 }  // namespace
 
 int criticalError(ProgramState& st, int code) {
-  bool saved = true;
-  try {
-    dataSetup(st, kSetupCriticalEnd);
-  } catch (const CriticalError&) {
-    saved = false;
-  }
+  SavedAfterError saved = saveAfterError(st);  // dataSetup(kSetupCriticalEnd)
   fillErrorTable(st.textLines);
-  std::vector<std::string> lines = errorReportLines(code, st.lastMenuItems, st.textLines);
-  if (!saved) lines.push_back(cp("Die Einstellungen konnten nicht gesichert werden."));
+  std::vector<std::string> lines =
+      errorReportLines(code, st.lastMenuItems, st.textLines, saved.tables && saved.settings);
+  if (!saved.tables) lines.push_back("Die Tabellen konnten nicht fehlerfrei geschlossen werden.");
+  if (!saved.settings) lines.push_back("Die Einstellungen konnten nicht gesichert werden.");
   for (const auto& line : lines) std::fprintf(stderr, "%s\n", cp437ToUtf8(line).c_str());
   showLines(st, lines);
   holdReport(st);

@@ -71,12 +71,26 @@ void dataSetup(ProgramState& st, int mode) {
       writeSettingsFile(localName(kSettingsFile), st.settings);
       break;
     case kSetupCriticalEnd:
-      closeAll(st.tables);
-      writeSettingsFile(localName(kSettingsFile), st.settings);
+      saveAfterError(st);
       break;
     default:
       break;
   }
+}
+
+SavedAfterError saveAfterError(ProgramState& st) {
+  SavedAfterError saved;
+  try {
+    closeAll(st.tables);  // closes every table and file even when a commit fails
+  } catch (const CriticalError&) {
+    saved.tables = false;
+  }
+  try {
+    writeSettingsFile(localName(kSettingsFile), st.settings);
+  } catch (const CriticalError&) {
+    saved.settings = false;
+  }
+  return saved;
 }
 
 }  // namespace vemo

@@ -20,7 +20,17 @@ inline constexpr int kSetupEnd = 2;
 // End after a critical error: tables closed, settings written.
 inline constexpr int kSetupCriticalEnd = 9;
 
-// Does the file work of the mode; other modes do nothing.
+// Does the file work of the mode; other modes do nothing. kSetupCriticalEnd raises
+// nothing: what it could not save, saveAfterError tells.
 void dataSetup(ProgramState& st, int mode);
+
+// What the end after a critical error saved.
+struct SavedAfterError {
+  bool tables = true;    // every table closed with its pending changes committed
+  bool settings = true;  // "C1.PDT" written
+};
+// The end after a critical error: closes what can be closed (a further table error is
+// ignored there) and then writes the settings whatever the tables did.
+SavedAfterError saveAfterError(ProgramState& st);
 
 }  // namespace vemo

@@ -16,7 +16,8 @@ void fillErrorTable(std::vector<std::string>& textLines) {
 }
 
 std::vector<std::string> errorReportLines(int code, const std::array<std::string, 4>& lastMenuItems,
-                                          const std::vector<std::string>& textLines) {
+                                          const std::vector<std::string>& textLines,
+                                          bool allSaved) {
   std::string text;
   if (code >= 1 && code <= 100 && code < static_cast<int>(textLines.size())) {
     text = trimBlanks(textLines[size_t(code)]);
@@ -28,8 +29,10 @@ std::vector<std::string> errorReportLines(int code, const std::array<std::string
   return {
       "Kritischer Fehler !!!",
       "Es ist ein Fehler aufgetreten der zum Abbruch des",
-      "Programms fuehrt. Alle Daten wurden aber auf der",
-      "Festplatte gesichert. Zuletzt wurden folgende",
+      allSaved ? "Programms fuehrt. Alle Daten wurden aber auf der"
+               : "Programms fuehrt. Nicht alle Daten konnten auf der",
+      allSaved ? "Festplatte gesichert. Zuletzt wurden folgende"
+               : "Festplatte gesichert werden. Zuletzt wurden folgende",
       "Menupunkte bearbeitet:",
       "zuletzt: " + lastMenuItems[1],
       "davor  : " + lastMenuItems[2],

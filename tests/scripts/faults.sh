@@ -1,0 +1,52 @@
+#!/bin/bash
+# Faults from outside the program end in its report, never in a lost settings file or a
+# death by signal: a file-size limit, a damaged index, a damaged database.
+. "$(dirname "$0")/lib.sh" || exit 1
+enter_run_copy
+cp C1.MDB good.mdb
+
+main_menu_end='expect in der Gegend sind auch:
+key Enter
+expect Ende
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter'
+printf '%s\n' "$main_menu_end" > end.vs
+printf 'mouse 1 1 0\n' > start.vs
+
+# A file-size limit of 0: writing the settings at "Ende" fails with an error number and
+# the report follows (standard error goes through a pipe, which the limit does not stop).
+run_script end.vs
+expect_status 0 "a normal run"
+cp C1.PDT old.pdt
+(ulimit -f 0 && exec "$VEMO_SCRIPT" end.vs) 2>&1 | cat > limited.err
+status=${PIPESTATUS[0]}
+[ "$status" -eq 1 ] || fail "under ulimit -f 0 vemo-script exited $status, not 1: $(cat limited.err)"
+has_line limited.err "Kritischer Fehler !!!"
+has_line limited.err "Fehlercode:  61"
+has_line limited.err "Programms fuehrt. Nicht alle Daten konnten auf der"
+has_line limited.err "Die Einstellungen konnten nicht gesichert werden."
+cmp -s C1.PDT old.pdt || fail "the failed write changed C1.PDT"
+[ -z "$(ls C1.PDT?* 2> /dev/null)" ] || fail "a temporary settings file stayed: $(ls C1.PDT?*)"
+
+# A damaged "BREITE" index: the neighbour list ends the start-up in error 88, closing the
+# tables fails again, and the settings are written all the same.
+rm -f C1.PDT
+page=$(python3 -c 'import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+print(c.execute("SELECT rootpage FROM sqlite_master WHERE name = ?", ("BREITE",)).fetchone()[0])' C1.MDB)
+size=$(python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("pragma page_size").fetchone()[0])' C1.MDB)
+python3 -c 'import sys
+with open(sys.argv[1], "r+b") as f:
+    f.seek((int(sys.argv[2]) - 1) * int(sys.argv[3]))
+    f.write(b"\xff" * int(sys.argv[3]))' C1.MDB "$page" "$size"
+run_script start.vs
+[ "$status" -eq 1 ] || fail "damaged BREITE index: exit status $status, not 1"
+has_line start.vs.err "Fehlercode:  88"
+[ "$(stat -c %s C1.PDT)" -eq 128 ] || fail "C1.PDT is $(stat -c %s C1.PDT) bytes, not 128"
+lacks start.vs.err "Die Einstellungen konnten nicht gesichert werden."
+cp good.mdb C1.MDB
+
+echo "ok"
