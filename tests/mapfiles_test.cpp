@@ -120,6 +120,11 @@ TEST(SaveMap, StandardTickedNamesTheMap) {
   MapRig rig;
   ASSERT_TRUE(saveMapFiles(*rig.st, "BAYERN.KTE", true));
   EXPECT_EQ(getText(rig.st->settings.lastMapFile), "BAYERN.KTE" + std::string(20, ' '));
+  // Both files take the name up to its first ".": BAY.ERN.KTE saves BAY.PCX and BAY.KTE.
+  ASSERT_TRUE(saveMapFiles(*rig.st, "BAY.ERN.KTE", true));
+  EXPECT_TRUE(fs::exists("BAY.PCX"));
+  EXPECT_EQ(fs::file_size("BAY.KTE"), 128u);
+  EXPECT_EQ(trimmedText(rig.st->settings.lastMapFile), "BAY.KTE");
 }
 
 TEST(LoadMap, TheStartUpWindowComesBackWithItsPicture) {

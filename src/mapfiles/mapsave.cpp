@@ -71,7 +71,7 @@ bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard)
     removeFile(recordTemp);
     return fail(recordName);
   }
-  if (asStandard) setText(st.settings.lastMapFile, mapName);
+  if (asStandard) setText(st.settings.lastMapFile, recordName);
   return true;
 }
 

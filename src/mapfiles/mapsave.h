@@ -13,12 +13,14 @@ namespace vemo {
 // "als standard speichern".
 void saveMap(ProgramState& st);
 
-// Writes the map file `mapName` (a name in the current directory, for example
-// "BAYERN.KTE") and its picture beside it, after clearing the place panels so that the
-// picture shows them empty. Each file is written under a temporary name and renamed into
-// place, the picture first, so that a failure leaves an earlier pair of that name as it
-// was; it shows "Fehler: " + the file's name + " nicht gespeichert !". With `asStandard`
-// the map becomes the one loaded at start-up. Returns true when both files were written.
+// Writes the picture and the map file named after `mapName` (a name in the current
+// directory, "BAYERN.KTE"): its part up to the first "." followed by "PCX" and "KTE".
+// The place panels are cleared first, so that the picture shows them empty. Each file is
+// written under a temporary name and renamed into place, the picture first, so that a
+// failure leaves an earlier pair of that name as it was; it shows "Fehler: " + the
+// file's name + " nicht gespeichert !". With `asStandard` the map file's name goes to
+// `lastMapFile`, so that the map is the one loaded at start-up. Returns true when both
+// files were written.
 bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard);
 
 }  // namespace vemo
