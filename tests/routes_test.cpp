@@ -123,7 +123,7 @@ TEST(MeasureRoute, TheCursorMarkAndTheRubberBandOnTheMap) {
       {"mouse", true,
        "mouse 100 100 0\nmouse 100 100 1\nmouse 100 100 0\nmouse 140 120 0\n"
        "expect-pixel 100 100 13\nexpect-pixel 120 110 13\nexpect-pixel 140 120 13\n"
-       "expect-pixel 120 100 0\nmouse 140 120 2\n"},
+       "expect-pixel 120 100 0\nmouse 140 120 2\nmouse 140 120 0\n"},
   };
   for (const Case& c : cases) {
     MapRig rig(c.script, c.mouse);
@@ -181,7 +181,7 @@ TEST(MeasureRoute, MouseTwoSegmentsAndOneRightClick) {
       "mouse 100 100 1\nmouse 100 100 0\ntextdump start.txt\nmouse 100 100 1\n"
       "mouse 100 100 0\ntextdump first.txt\nmouse 136 100 0\ntextdump stretched.txt\n"
       "mouse 136 100 1\nmouse 136 100 0\nmouse 136 150 0\ntextdump second.txt\n"
-      "mouse 136 150 2\n",
+      "mouse 136 150 2\nmouse 136 150 0\n",
       true);
   EXPECT_NE(dumpRow(d.at("start.txt"), 10).find("Maus auf Startposition"), std::string::npos);
   EXPECT_NE(dumpRow(d.at("start.txt"), 12).find("linke Taste drücken."), std::string::npos);
@@ -204,7 +204,7 @@ TEST(MeasureRoute, MouseTotalsPassSixteenBitsAndTheFortySixthClickIsIgnored) {
     script += std::string("mouse ") + corners[(i - 1) % 2] + " 0\nmouse " + corners[i % 2] +
               " 0\nmouse " + corners[i % 2] + " 1\n";
   }
-  script += "textdump full.txt\nmouse 0 16 2\n";
+  script += "textdump full.txt\nmouse 0 16 2\nmouse 0 16 0\n";
   const Dumps d = measure(script, true);
   EXPECT_EQ(placeDistance(5.7f, 55.3f, 5.7f + 357 * 9.8f / 356, 55.3f - 463 * 8.3f / 462), 1158);
   const KmRows full = kmRows(d.at("full.txt"));

@@ -112,6 +112,9 @@ void measureWithMouse(ProgramState& st) {
   measureSegmentMouse(st, route, m.x, m.y, m);
   limitMouseX(kit, 0, 639);
   closeWindow(kit, route.kmWindow);
+  // The right button that ended the measurement must not reach the map screen, where it
+  // would point at the current place.
+  waitForButtonsUp(st);
 }
 
 // The start cursor moves by the step within its limits, and never off the screen.
