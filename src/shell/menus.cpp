@@ -19,6 +19,7 @@
 #include "places/editor.h"
 #include "places/placesmenu.h"
 #include "places/settingsdialog.h"
+#include "places/statistics.h"
 #include "platform/cp437.h"
 #include "routes/routes.h"
 
@@ -127,7 +128,7 @@ const Menu kFileMenu{
     {
         {1, 2, kEntryPictures, "ASCII-Datei anzeigen", 4, 0, kCommand, commandToCome},
         {1, 4, kEntryPictures, "DBF-Datei anzeigen", 4, 0, kCommand, commandToCome},
-        {1, 6, kEntryPictures, "Statistik", 4, 0, kCommand, commandToCome},
+        {1, 6, kEntryPictures, "Statistik", 4, 0, kCommand, showGroupStatistics},
         {1, 10, kEntryPictures, "Parameter", 4, 0, kCommand, editSettings},
         {1, 12, kEntryPictures, "Farben", 4, 0, kCommand, colourDialog},
         {1, 14, kEntryPictures, "Drucker", 4, 0, kCommand, commandToCome},
