@@ -78,6 +78,9 @@ Dumps measure(const std::string& script, bool mouse) {
   EXPECT_EQ(rig.textCells(), cells);
   EXPECT_EQ(rig.platform.mouseLimitLeft, 0);
   EXPECT_EQ(rig.platform.mouseLimitRight, 639);
+  if (mouse) {
+    EXPECT_TRUE(rig.display.pointerShown()) << "the pointer after the measurement";
+  }
   EXPECT_EQ(rig.display.linesLeft(), 0u) << "the command ended before its script";
   Dumps dumps;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {

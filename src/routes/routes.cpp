@@ -112,8 +112,9 @@ void measureWithMouse(ProgramState& st) {
   measureSegmentMouse(st, route, m.x, m.y, m);
   limitMouseX(kit, 0, 639);
   closeWindow(kit, route.kmWindow);
-  // The right button that ended the measurement must not reach the map screen, where it
-  // would point at the current place.
+  // Back on the map screen the pointer is needed again; the right button that ended the
+  // measurement must not reach it, where it would point at the current place.
+  showMouse(kit);
   waitForButtonsUp(st);
 }
 
