@@ -12,6 +12,8 @@ rm -f "$work"/C1.PDT
 cd "$work"
 
 cat > search.vs <<'EOF2'
+expect in der Gegend sind auch:
+screenshot before.png
 key Enter
 expect Orte suchen und anzeigen, Tourenplanung
 key Enter
@@ -23,6 +25,7 @@ type 01067
 key Enter
 expect zeigen
 textdump dresden.txt
+screenshot during.png
 key a
 expect Ort suchen und anzeigen
 type münchen
@@ -34,6 +37,7 @@ expect Ort suchen und anzeigen
 key Esc
 expect in der Gegend sind auch:
 textdump after.txt
+screenshot after.png
 EOF2
 "$VEMO_SCRIPT" search.vs 2> err.txt
 status=$?
@@ -55,4 +59,25 @@ grep -q "zeigen" after.txt && fail "zeigen frame still shown"
 grep -q "Ort suchen und anzeigen" after.txt && fail "dialog still shown"
 grep -q "in der Gegend sind auch:" after.txt || fail "map screen not back"
 [ "$(cells after.txt 4 49 7)" = "München" ] || fail "current place after the search: $(cells after.txt 4 49 20)"
+# The leader line: drawn in XOR colour 12 from Dresden to the panel while it is shown,
+# and after the search every pixel of the map is as it was before.
+python3 - <<'PY' || fail "leader line"
+import struct, zlib
+def pixels(name):
+    data = open(name, "rb").read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    return [raw[y * 641 + 1:(y + 1) * 641] for y in range(480)]
+before, during, after = pixels("before.png"), pixels("during.png"), pixels("after.png")
+for y in range(16, 479):
+    assert before[y][2:359] == after[y][2:359], "map row %d changed" % y
+assert during[35][350] == before[35][350] ^ 12, "no leader line at (350, 35)"
+changed = sum(1 for y in range(16, 479) for x in range(2, 359) if during[y][x] != before[y][x])
+assert changed > 100, "leader line too short: %d pixels" % changed
+PY
 echo "ok"
