@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "help/help.h"
+#include "lists/asciilist.h"
 #include "map/colourdialog.h"
 #include "map/places_draw.h"
 #include "map/redraw.h"
@@ -126,7 +127,7 @@ const Menu kFileMenu{
     "DateiMenu",
     AfterHelp::kMenuAgain,
     {
-        {1, 2, kEntryPictures, "ASCII-Datei anzeigen", 4, 0, kCommand, commandToCome},
+        {1, 2, kEntryPictures, "ASCII-Datei anzeigen", 4, 0, kCommand, importAsciiList},
         {1, 4, kEntryPictures, "DBF-Datei anzeigen", 4, 0, kCommand, commandToCome},
         {1, 6, kEntryPictures, "Statistik", 4, 0, kCommand, showGroupStatistics},
         {1, 10, kEntryPictures, "Parameter", 4, 0, kCommand, editSettings},

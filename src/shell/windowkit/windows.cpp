@@ -293,6 +293,8 @@ void scrollWindow(WindowKit& kit, int handle, int lines, int direction) {
 void setTitle(WindowKit& kit, int handle, int position, uint8_t colour, const std::string& text) {
   Window* w = findWindow(kit, handle);
   if (!w || w->frame == 0) return;
+  // A new title replaces the old one: the frame is drawn again under it.
+  if (!w->title.empty()) drawFrame(kit, *w);
   w->title = text;
   int width = w->right - w->left - 1;
   int len = std::min(static_cast<int>(text.size()), width);
