@@ -12,6 +12,7 @@
 
 #include "help/help.h"
 #include "lists/asciilist.h"
+#include "lists/dbflist.h"
 #include "map/colourdialog.h"
 #include "map/places_draw.h"
 #include "map/redraw.h"
@@ -128,7 +129,7 @@ const Menu kFileMenu{
     AfterHelp::kMenuAgain,
     {
         {1, 2, kEntryPictures, "ASCII-Datei anzeigen", 4, 0, kCommand, importAsciiList},
-        {1, 4, kEntryPictures, "DBF-Datei anzeigen", 4, 0, kCommand, commandToCome},
+        {1, 4, kEntryPictures, "DBF-Datei anzeigen", 4, 0, kCommand, importDbfList},
         {1, 6, kEntryPictures, "Statistik", 4, 0, kCommand, showGroupStatistics},
         {1, 10, kEntryPictures, "Parameter", 4, 0, kCommand, editSettings},
         {1, 12, kEntryPictures, "Farben", 4, 0, kCommand, colourDialog},

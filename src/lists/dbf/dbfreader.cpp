@@ -1,0 +1,266 @@
+// The DBF reader on shapelib's DBF functions, with the header check before opening and
+// the numbering of live records.
+#include "lists/dbf/dbfreader.h"
+
+#include <shapefil.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/files.h"
+
+namespace vemo {
+
+namespace {
+
+constexpr size_t kHeadSize = 32, kFieldSize = 32;
+
+uint32_t le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+int le16(const unsigned char* p) {
+  return int(p[0]) | int(p[1]) << 8;
+}
+
+// Version bytes of dBASE tables with 32-byte field descriptors: dBASE III and IV with
+// and without memo, dBASE V, FoxBASE, FoxPro and Visual FoxPro (not dBASE 7, 0x04,
+// whose descriptors are longer).
+bool knownVersion(uint8_t v) {
+  switch (v) {
+    case 0x02:
+    case 0x03:
+    case 0x05:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x43:
+    case 0x63:
+    case 0x7B:
+    case 0x83:
+    case 0x8B:
+    case 0x8E:
+    case 0xCB:
+    case 0xF5:
+    case 0xFB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct DbfCloser {
+  void operator()(DBFInfo* h) const { DBFClose(h); }
+};
+
+struct OpenTable {
+  std::unique_ptr<DBFInfo, DbfCloser> handle;
+  DbfHeader header;
+  // The last live record found: its number and its record index in the file.
+  int64_t live = 0, physical = 0;
+  bool readFailed = false;
+  size_t lastField = 0;  // the field FieldTextDBF found last, tried first next time
+};
+
+std::map<int, OpenTable>& tables() {
+  static std::map<int, OpenTable> open;
+  return open;
+}
+
+OpenTable* tableOf(int fileNo) {
+  auto it = tables().find(fileNo);
+  return it == tables().end() ? nullptr : &it->second;
+}
+
+// shapelib reports its failures through this hook; the reader's error codes say it all.
+void quiet(const char*) {}
+
+bool readHeader(const std::string& hostPath, DbfHeader& header) {
+  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+  if (!f) return false;
+  std::string bytes(kHeadSize, '\0');
+  bool ok =
+      std::fread(bytes.data(), 1, kHeadSize, f) == kHeadSize && std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  if (ok && size >= 0) {
+    const int headerLength = le16(reinterpret_cast<const unsigned char*>(bytes.data()) + 8);
+    if (headerLength > static_cast<int>(kHeadSize) && headerLength <= size) {
+      bytes.resize(static_cast<size_t>(headerLength));
+      ok = std::fseek(f, static_cast<long>(kHeadSize), SEEK_SET) == 0 &&
+           std::fread(bytes.data() + kHeadSize, 1, bytes.size() - kHeadSize, f) ==
+               bytes.size() - kHeadSize;
+    }
+  }
+  std::fclose(f);
+  return ok && size >= 0 && parseDbfHeader(bytes, static_cast<uint64_t>(size), header) == 0;
+}
+
+}  // namespace
+
+int parseDbfHeader(std::string_view bytes, uint64_t fileSize, DbfHeader& out) {
+  if (bytes.size() < kHeadSize || fileSize < kHeadSize) return kDbfNotDbase;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  DbfHeader h;
+  h.version = b[0];
+  if (!knownVersion(h.version)) return kDbfNotDbase;
+  h.year = 1900 + b[1];
+  h.month = b[2];
+  h.day = b[3];
+  h.records = le32(b + 4);
+  h.headerLength = le16(b + 8);
+  h.recordLength = le16(b + 10);
+  // The header holds at least one field and its end mark, and lies within the file.
+  if (h.headerLength < static_cast<int>(kHeadSize + kFieldSize + 1) ||
+      static_cast<uint64_t>(h.headerLength) > fileSize ||
+      bytes.size() < static_cast<size_t>(h.headerLength))
+    return kDbfNotDbase;
+  size_t pos = kHeadSize;
+  int used = 1;  // the deletion mark
+  bool ended = false;
+  while (pos + kFieldSize <= static_cast<size_t>(h.headerLength)) {
+    if (b[pos] == 0x0D) {
+      ended = true;
+      break;
+    }
+    const unsigned char* d = b + pos;
+    DbfField f;
+    f.name.assign(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 11));
+    f.type = static_cast<char>(d[11]);
+    if (f.type == 'N' || f.type == 'F') {
+      f.length = d[16];
+      f.decimals = d[17];
+    } else {
+      f.length = d[16] + 256 * d[17];
+    }
+    used += f.length;
+    h.fields.push_back(std::move(f));
+    pos += kFieldSize;
+  }
+  if (!ended && pos < static_cast<size_t>(h.headerLength) && b[pos] == 0x0D) ended = true;
+  if (!ended || h.fields.empty()) return kDbfNotDbase;
+  // The fields fit the record, and every record the header counts is in the file.
+  if (h.recordLength < used || h.records > static_cast<uint32_t>(INT_MAX)) return kDbfNotDbase;
+  const uint64_t needed = uint64_t(h.headerLength) + uint64_t(h.records) * uint64_t(h.recordLength);
+  if (needed > fileSize) return kDbfNotDbase;
+  out = std::move(h);
+  return 0;
+}
+
+int freeDbfFileNumber() {
+  int n = 1;
+  while (tableOf(n)) ++n;
+  return n;
+}
+
+int OpenDBF(int fileNo, std::string_view name, int /*option1*/, int /*option2*/) {
+  if (tableOf(fileNo)) return kDbfInUse;
+  std::string host;
+  if (resolveName(name, host) != 0) return kDbfCannotOpen;
+  OpenTable t;
+  if (!readHeader(host, t.header)) {
+    std::FILE* probe = std::fopen(host.c_str(), "rb");
+    if (!probe) return kDbfCannotOpen;
+    std::fclose(probe);
+    return kDbfNotDbase;
+  }
+  SAHooks hooks;
+  SASetupDefaultHooks(&hooks);
+  hooks.Error = quiet;
+  t.handle.reset(DBFOpenLL(host.c_str(), "rb", &hooks));
+  if (!t.handle) return kDbfCannotOpen;
+  // shapelib must see the table as the check did.
+  const DBFInfo& info = *t.handle;
+  if (info.nRecords != static_cast<int>(t.header.records) ||
+      info.nFields != static_cast<int>(t.header.fields.size()) ||
+      info.nRecordLength != t.header.recordLength || info.nHeaderLength != t.header.headerLength)
+    return kDbfNotDbase;
+  for (int i = 0; i < info.nFields; ++i)
+    if (info.panFieldSize[i] != t.header.fields[static_cast<size_t>(i)].length ||
+        info.panFieldOffset[i] + info.panFieldSize[i] > info.nRecordLength)
+      return kDbfNotDbase;
+  tables().emplace(fileNo, std::move(t));
+  return 0;
+}
+
+int StatusDBF(int fileNo, DbfStatus& status) {
+  const OpenTable* t = tableOf(fileNo);
+  if (!t) return kDbfNotOpen;
+  const DbfHeader& h = t->header;
+  status.fileType = h.version;
+  status.memo = (h.version & 0x80) != 0 || h.version == 0xF5 ? 1 : 0;
+  status.records = h.records;
+  status.fields = static_cast<int>(h.fields.size());
+  status.recordLength = h.recordLength;
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d/%02d/%02d", h.month % 100, h.day % 100, h.year % 100);
+  status.updated = date;
+  return 0;
+}
+
+int FieldInfoDBF(int fileNo, int field, std::string& name, char& type, int& length, int& decimals) {
+  const OpenTable* t = tableOf(fileNo);
+  if (!t) return kDbfNotOpen;
+  if (field < 1 || field > static_cast<int>(t->header.fields.size())) return kDbfBadField;
+  const DbfField& f = t->header.fields[static_cast<size_t>(field - 1)];
+  if (f.length <= 0) return kDbfBadField;
+  name = f.name;
+  type = f.type;
+  length = f.length;
+  decimals = f.decimals;
+  return 0;
+}
+
+int ReadRecordDBF(int fileNo, double recordNo, std::string& record) {
+  OpenTable* t = tableOf(fileNo);
+  if (!t) return kDbfNotOpen;
+  if (!(recordNo >= 1.0) || recordNo > double(t->header.records)) return kDbfNoRecord;
+  const auto wanted = static_cast<int64_t>(recordNo);
+  if (wanted <= t->live) t->live = t->physical = 0;  // back to the start
+  DBFInfo* h = t->handle.get();
+  while (t->physical < static_cast<int64_t>(t->header.records)) {
+    const char* tuple = DBFReadTuple(h, static_cast<int>(t->physical));
+    if (!tuple) {
+      t->readFailed = true;
+      return kDbfReadFailed;
+    }
+    ++t->physical;
+    if (tuple[0] == '*') continue;  // deleted
+    if (++t->live == wanted) {
+      record.assign(tuple, static_cast<size_t>(t->header.recordLength));
+      return 0;
+    }
+  }
+  return kDbfNoRecord;
+}
+
+int FieldTextDBF(int fileNo, int /*option*/, std::string_view fieldName, std::string_view record,
+                 std::string& text) {
+  OpenTable* t = tableOf(fileNo);
+  if (!t) return kDbfNotOpen;
+  const auto& fields = t->header.fields;
+  size_t i = t->lastField;
+  if (i >= fields.size() || fields[i].name != fieldName) {
+    for (i = 0; i < fields.size() && fields[i].name != fieldName; ++i) {
+    }
+    if (i == fields.size()) return kDbfNoSuchField;
+    t->lastField = i;
+  }
+  const DBFInfo& info = *t->handle;
+  const auto offset = static_cast<size_t>(info.panFieldOffset[i]);
+  const auto width = static_cast<size_t>(info.panFieldSize[i]);
+  if (offset + width > record.size()) return kDbfNoSuchField;
+  text.assign(record.substr(offset, width));
+  return 0;
+}
+
+int CloseDBF(int fileNo, int /*option*/) {
+  auto it = tables().find(fileNo);
+  if (it == tables().end()) return kDbfNotOpen;
+  const bool failed = it->second.readFailed;
+  tables().erase(it);
+  return failed ? kDbfReadFailed : 0;
+}
+
+}  // namespace vemo

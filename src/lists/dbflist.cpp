@@ -1,0 +1,127 @@
+// "DBF-Datei anzeigen".
+//
+//   file selector --(cancelled, or no such file)--> back to the map
+//        |
+//   OpenDBF --(fails)--> "Fehler bei OpenDBF"
+//        |
+//   StatusDBF, FieldInfoDBF per field --(fails)--> message, table closed
+//        |
+//   field choice "DBF-Feld festlegen" --(Esc, cancel)--> table closed
+//        |
+//   places window titled "Orte aus DBF-Datei", result window
+//        |
+//   every record's field through matchPlz, painted as it goes
+//        |
+//   CloseDBF --(fails)--> "Fehler beim Schließen", windows restored
+//        |
+//   counters written ("Statistik"), OK on the result window, windows restored
+//
+// The hit counters change only when every record has been read and the table closed
+// without fault, so a bad table leaves the last statistics as they were.
+#include "lists/dbflist.h"
+
+#include "data/records.h"
+#include "lists/dbf/dbfreader.h"
+#include "lists/plzmatch.h"
+#include "mapfiles/filedialogs.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "shell/boxes.h"
+
+namespace vemo {
+
+namespace {
+
+void report(ProgramState& st, const char* text) {
+  int result = 0;
+  messageBox(st, "  OK  ", 49, 0x47, cp(text), 1, 0x28, 0xE4, result, st.saveBuffer);
+}
+
+// The field choice over the names in textLines 1..n; 0 when cancelled, else the line.
+int chooseField(ProgramState& st, int n) {
+  WindowKit& kit = st.kit;
+  int h = 0;
+  openWindow(kit, 25, 5, 55, 24, 49, 0x70, "DBF-Feld festlegen", h, &st.saveBuffer);
+  printText(kit, h, 1, 1, 0x74, "Feld mit den PLZ bestimmen:");
+  beginForm(kit, h, 3, 1);
+  addPickList(kit, 1, 3, 2, 20, 8, 1, st.textLines, 1, n, 0x71);
+  addButton(kit, 2, 10, 13, 0, 0, 8, 8, 9);
+  addLabel(kit, 2, 7, 0, 0x77, 0x7F, ".");
+  addButton(kit, 3, 10, 15, 0, 0, 10, 10, 11);
+  addLabel(kit, 3, 7, 0, 0x77, 0x7F, ".");
+  FormEvent e;
+  do e = waitEvent(kit);
+  while (!((e.field >= 2 && e.activated) || e.key == key::Enter || e.key == key::Esc));
+  const int line = fieldValue(kit, 1);
+  closeWindow(kit, h);
+  // Enter confirms, except on the cancel button, which it activates.
+  const bool confirmed = e.field == 2 || (e.key == key::Enter && e.field != 3);
+  return confirmed ? line : 0;
+}
+
+}  // namespace
+
+void importDbfList(ProgramState& st) {
+  const PlaceRecord saved = st.placeRecord;
+  std::string mask = "*.dbf";
+  const std::string name = trimBlanks(fileSelector(st, "", mask, "aus DBF-Datei Orte zeigen"));
+  if (name.empty() || fileTest(name) == 0) return;
+  const int f = freeDbfFileNumber();
+  if (OpenDBF(f, name, 3, 4) != 0) {
+    report(st, "Fehler bei OpenDBF");
+    return;
+  }
+  DbfStatus status;
+  if (StatusDBF(f, status) != 0) {
+    report(st, "Fehler bei StatusDBF");
+    CloseDBF(f, 0);
+    return;
+  }
+  const int n = status.fields;
+  if (st.textLines.size() < static_cast<size_t>(2 * n + 1))
+    st.textLines.resize(static_cast<size_t>(2 * n + 1));
+  for (int i = 1; i <= n; ++i) {
+    std::string fieldName;
+    char type = 0;
+    int length = 0, decimals = 0;
+    if (FieldInfoDBF(f, i, fieldName, type, length, decimals) != 0) {
+      report(st, "Fehler bei ReturnSTR");
+      CloseDBF(f, 0);
+      st.textLines.assign(602, std::string());
+      return;
+    }
+    st.textLines[static_cast<size_t>(i)] = fieldName;
+    st.textLines[static_cast<size_t>(n + i)] = std::string(1, type);
+  }
+  const int k = chooseField(st, n);
+  if (k < 1 || k > n) {
+    CloseDBF(f, 0);
+    st.textLines.assign(602, std::string());
+    return;
+  }
+  const std::string field = st.textLines[static_cast<size_t>(k)];
+
+  ListImport run(st);
+  openImportWindows(run, "Orte aus DBF-Datei");
+  beginImport(run);
+  std::string record, text;
+  double recordNo = 0;
+  for (;;) {
+    recordNo += 1.0;
+    if (ReadRecordDBF(f, recordNo, record) != 0) break;
+    if (FieldTextDBF(f, 0, field, record, text) != 0) continue;
+    st.textLines[1] = text;
+    matchPlz(run, text);
+    if ((static_cast<uint64_t>(recordNo) & 4095) == 0) paintImport(run);
+  }
+  if (CloseDBF(f, 0) != 0) {
+    paintImport(run, true);
+    report(st, "Fehler beim Schließen");
+    finishImport(run, saved, false);
+    return;
+  }
+  writeHitCounters(run);
+  finishImport(run, saved, true);
+}
+
+}  // namespace vemo
