@@ -11,6 +11,7 @@ build_packages=(
   libsdl2-dev libsqlite3-dev libshp-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 netpbm clang-format
+  shapelib  # dbfdump, the figure the DBF import benchmark is held against
 )
 tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm
