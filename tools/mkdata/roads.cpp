@@ -1,6 +1,7 @@
 // Fills table DRoad of C1.MDB with the schematic motorways of assets/motorways.txt:
 // each motorway is a polyline through the positions of the towns it passes (taken
 // from assets/places.tsv) and of named junctions given as longitude and latitude.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -19,11 +20,15 @@ namespace {
 struct RoadPoint {
   int64_t lon = 0;
   int64_t lat = 0;
+  int line = 0;  // of the motorway file, for messages
 };
 using Polyline = std::vector<RoadPoint>;
 
 // Towns of one name further apart than this need a PLZ to say which is meant.
 constexpr double kSameTownKm = 30.0;
+// A waypoint further than this from the straight line between the waypoints before and
+// after it is taken for a wrong place (a namesake, a town of the wrong code).
+constexpr double kOffLineKm = 10.0;
 
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");
@@ -45,7 +50,18 @@ double distanceKm(const RoadPoint& a, const RoadPoint& b) {
   return 6371.0 * std::sqrt(x * x + y * y);
 }
 
-// "@LON LAT label": a junction that is no town.
+// Distance of p from the segment a-b, on a local flat projection.
+double distanceToSegmentKm(const RoadPoint& p, const RoadPoint& a, const RoadPoint& b) {
+  const double rad = std::numbers::pi / 180.0 / 10000.0;
+  const double kx = 6371.0 * rad * std::cos(double(p.lat) * rad), ky = 6371.0 * rad;
+  const double ax = double(a.lon - p.lon) * kx, ay = double(a.lat - p.lat) * ky;
+  const double bx = double(b.lon - p.lon) * kx, by = double(b.lat - p.lat) * ky;
+  const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0.0;
+  return std::hypot(ax + t * dx, ay + t * dy);
+}
+
+// "@LON LAT label": a junction that is no town, or a town given by its position.
 RoadPoint parseExplicitPoint(const std::string& line) {
   std::istringstream in(line.substr(1));
   std::string lon, lat;
@@ -100,17 +116,27 @@ std::vector<Polyline> readMotorways(const std::string& file,
         roads.emplace_back();
       } else if (roads.empty()) {
         throw std::runtime_error("point before the first motorway line");
-      } else if (line[0] == '@') {
-        roads.back().push_back(parseExplicitPoint(line));
       } else {
-        roads.back().push_back(resolvePlace(line, places));
+        roads.back().push_back(line[0] == '@' ? parseExplicitPoint(line) : resolvePlace(line, places));
+        roads.back().back().line = number;
       }
     } catch (const std::exception& e) {
       throw std::runtime_error(file + ":" + std::to_string(number) + ": " + e.what());
     }
   }
-  for (const auto& road : roads)
+  // Every waypoint off its neighbours' line is named at once.
+  std::string off;
+  for (const auto& road : roads) {
     if (road.size() < 2) throw std::runtime_error(file + ": a motorway with fewer than 2 points");
+    for (size_t i = 1; i + 1 < road.size(); ++i) {
+      const double km = distanceToSegmentKm(road[i], road[i - 1], road[i + 1]);
+      if (km > kOffLineKm)
+        off += (off.empty() ? "" : "\n") + file + ":" + std::to_string(road[i].line) +
+               ": waypoint " + std::to_string(int(km + 0.5)) +
+               " km off the line of its neighbours (a wrong place? give it as '@LON LAT')";
+    }
+  }
+  if (!off.empty()) throw std::runtime_error(off);
   return roads;
 }
 

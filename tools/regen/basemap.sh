@@ -4,10 +4,11 @@
 # normal build. Needs python3 and a C++ compiler for the seed checker.
 #   tools/regen/basemap.sh [WORKDIR]
 # Steps: dump shores, national borders and rivers over a box wider than the home
-# window; join the dump's pieces and clip them to the box; place the sea seeds and check
-# them against land/water masks of the home window, a few zoomed coastal windows and
-# every zoom window of a sweep over the coasts and lakes; write the assets only when no
-# seed fills land in any of these windows.
+# window; join the dump's pieces and clip them to the box; check that every shore
+# polyline is closed or ends on the box edge; place the sea seeds by the rule below and
+# check them against land/water masks of the home window, a few zoomed coastal windows,
+# every zoom window of a sweep over the coasts and lakes and random zoom windows one and
+# two zooms deep; write the assets only when no seed fills land in any of these windows.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,12 +21,14 @@ box=(5.0 16.2 46.5 55.8)  # west east south north
 region="-R${box[0]}/${box[1]}/${box[2]}/${box[3]}"
 shore_cmd="gmt coast $region -Dh -W -M"
 border_cmd="gmt coast $region -Dh -N1 -M"
-river_cmd="gmt coast $region -Dh -I1 -I2 -M"
+river_cmd="gmt coast $region -Dh -I1 -I2 -I3 -M"
+river4_cmd="gmt coast $region -Dh -I4 -M"
 
 $shore_cmd >shore.dump
 $border_cmd >border.dump
 $river_cmd >river.dump
-for k in shore border river; do
+$river4_cmd >river4.dump
+for k in shore border river river4; do
   python3 "$here/joinpieces.py" "$k.dump" "${box[@]}" >"$k.lines" 2>"$k.count"
   cat "$k.count" >&2
 done
@@ -34,9 +37,20 @@ done
 to_rows() { awk -F'\t' '/^>/ { start = 1; next } { printf "%s\t%s\t%s\n", (start ? "1" : "0"), $1, $2; start = 0 }' "$@"; }
 to_rows shore.lines border.lines >land.rows
 to_rows river.lines >river.rows
+python3 "$here/pickrivers.py" river4.lines >river4.kept 2>river4.count
+cat river4.count >&2
+to_rows river4.kept >river4.rows
+
+# Every shore polyline must be closed or end on the edge of the box.
+build=${VEMO_BUILD:-$root/build}
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" --target seedcheck -j6 >/dev/null
+seedcheck="$build/seedcheck"
+to_rows shore.lines >shore.rows
+"$seedcheck" shores shore.rows "${box[@]}" | tee shores.log
 
 # Windows the seeds are placed for and checked in: NAME WEST NORTH EAST SOUTH, then
-# "place" (its water areas get seeds) or "check" (it only checks the seeds).
+# "place" (its water areas get seeds first) or "check" (it only checks the seeds).
 cat >windows.list <<'W'
 home       5.7   55.3  15.5  47.0  place
 kielbay    9.8   54.8  11.0  54.2  place
@@ -69,34 +83,57 @@ make_mask() {
   rm -f "mask_$1.nc"
 }
 export -f make_mask
+# Masks of a list of windows (NAME WEST NORTH EAST SOUTH lines), six at a time, and the
+# windows with their masks and USE appended to a windows file. Arguments: LIST USE OUT.
+masks_for() {
+  xargs -P 6 -L 1 bash -c 'make_mask "$@"' _ <"$1"
+  awk -v dir="$work" -v use="$2" '{ print $1, $2, $3, $4, $5, dir "/mask_" $1 ".bin", use }' \
+    "$1" >>"$3"
+}
 while read -r name west north east south use; do
   make_mask "$name" "$west" "$north" "$east" "$south"
   echo "$name $west $north $east $south $work/mask_$name.bin $use" >>windows.txt
 done <windows.list
 
-# The checker draws with the program's own code: it is built from the source tree.
-build=${VEMO_BUILD:-$root/build}
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target seedcheck -j8 >/dev/null
-seedcheck="$build/seedcheck"
-
-# The zoom windows a user makes from the home window along the coasts and lakes, each
-# checked too: their masks are made eight at a time. Those of selections at least
-# fill_min pixels wide are fill windows: the water the seeds before leave unfilled there
-# (narrow Wadden and Bodden water, fjord heads) gets seeds of its own.
-fill_min=15
+# The zoom windows a user makes from the home window along the coasts and lakes: the
+# water areas the seeds before leave unfilled there (narrow Wadden and Bodden water,
+# fjords, lakes) get seeds of their own where the rule allows one.
 "$seedcheck" sweep mask_home.bin >sweep.list
-xargs -P 8 -L 1 bash -c 'make_mask "$@"' _ <sweep.list
-awk -v dir="$work" -v min=$fill_min '{
-    width = $1; sub(/^[a-z]+/, "", width); sub(/_.*/, "", width)
-    print $1, $2, $3, $4, $5, dir "/mask_" $1 ".bin", (width + 0 >= min ? "fill" : "check") }' \
-  sweep.list >>windows.txt
+masks_for sweep.list fill windows.txt
 
-# Open-sea candidates: a 0.1 degree grid over the home window, water nodes only.
-gmt grdlandmask -R5.7/15.5/47.0/55.3 -I0.1 -Dh -N0/1/0/1/0 -Ggrid.nc
-gmt grd2xyz grid.nc | awk '$3 == 0 { print $1, $2 }' >grid.txt
+# The seed candidates, each inside a water area of the GSHHG shore polygons (sea and
+# lakes water, islands and ponds' surroundings land; gmt select -Nk/s keeps wet points):
+# the open-water grid of 0.1 degrees, and a grid of half home-window pixels for the
+# areas of the windows. seedcheck keeps those at least 1.5 home pixels from every line.
+awk 'BEGIN { for (y = 47.0; y <= 55.3; y += 0.1) for (x = 5.7; x <= 15.5; x += 0.1)
+  printf "%.4f %.4f\n", x, y }' | gmt select -Dh -Nk/s >grid.txt
+awk 'BEGIN { dx = 9.8 / 356 / 2; dy = 8.3 / 462 / 2
+  for (y = 47.0; y <= 55.3; y += dy) for (x = 5.7; x <= 15.5; x += dx) printf "%.4f %.4f\n", x, y }' |
+  gmt select -Dh -Nk/s >candidates.txt
 
-"$seedcheck" place land.rows windows.txt grid.txt >seeds.rows
+"$seedcheck" place land.rows windows.txt grid.txt candidates.txt >seeds.rows 2>place.log
+cat place.log >&2
+
+# The check: besides the windows above, random zoom windows one and two zooms deep
+# (selections 15 to 240 pixels wide, four in five over land and water), with a fixed
+# random seed so that the run repeats.
+random_one=1000 random_two=1200 random_seed=20261224
+grep '^home ' windows.txt >home.txt
+"$seedcheck" random home.txt $random_one $random_seed one >one.list
+: >one.txt
+masks_for one.list check one.txt
+"$seedcheck" random one.txt $random_two $((random_seed + 1)) two >two.list
+: >two.txt
+masks_for two.list check two.txt
+cat windows.txt one.txt two.txt >checked.txt
+
+# A seed set that floods land in any window is refused.
+if ! "$seedcheck" check <(cat land.rows seeds.rows) checked.txt >check.log; then
+  cat check.log >&2
+  echo "refused: the seeds flood land" >&2
+  exit 1
+fi
+cat check.log
 
 header() {
   cat <<H
@@ -118,28 +155,30 @@ H
   header "Land layer of the base map: coasts, lake shores and national borders, then the sea seeds." \
     "$shore_cmd" "$border_cmd"
   echo "# TYP \"2\" rows are sea seeds with the columns swapped: LAENGE holds the latitude and"
-  echo "# BREITE the longitude. They come after every line, one per water area of the home"
-  echo "# window and of zoomed coastal windows, then open-sea points at least 3 km offshore,"
-  echo "# then one for each water area the zoom windows below (selections $fill_min pixels wide"
-  echo "# or more) still leave unfilled, at its pixel farthest from any line."
-  echo "# Every seed was checked to fill no land pixel (against gmt grdlandmask -Dh) in these"
-  echo "# windows (west north east south; \"place\": its water areas got seeds):"
+  echo "# BREITE the longitude. They come after every line. A seed lies inside a water area of"
+  echo "# the GSHHG shore polygons (gmt select -Dh -Nk/s) and at least 1.5 home-window pixels"
+  echo "# from every line above, so that it falls on the water side of the lines at every"
+  echo "# zoom: first the points of a 0.1 degree grid keeping that rule (open water), then, for"
+  echo "# each water area of these windows (west north east south) still unfilled, the point"
+  echo "# of a half-pixel grid keeping the rule that lies farthest from the window's lines:"
   sed 's/^/#   /' windows.list
-  echo "# and the zoom windows of these selections from the home window (x1 y1 width):"
-  awk '/^zoom/ { split($1, f, "_"); sub("zoom", "", f[1]); printf "#   %s %s %s\n", f[2], f[3], f[1] }' sweep.list
   echo "# and $(grep -c '^sweep' sweep.list) zoom windows of selections 15, 30, 60, 120 and 240 pixels wide"
   echo "# with corners half a width apart over the home window, where land meets water."
+  echo "# Checked (tools/regen/seedcheck check) in those and $random_one random zoom windows one"
+  echo "# and $random_two two zooms deep against gmt grdlandmask -Dh:"
+  sed 's/^/#   /' check.log
   echo "# $(cat shore.count)"
   echo "# $(cat border.count)"
   echo "# seeds: $(wc -l <seeds.rows)"
   cat land.rows seeds.rows
 } >dland.tsv
 {
-  header "River layer of the base map: rivers of levels 1 and 2." "$river_cmd"
+  header "River layer of the base map: rivers of levels 1 to 3, and the Saale and the Fulda of level 4." \
+    "$river_cmd" "$river4_cmd (the polylines tools/regen/pickrivers.py keeps)"
   echo "# $(cat river.count)"
-  cat river.rows
+  echo "# $(tail -n 1 river4.count)"
+  cat river.rows river4.rows
 } >driver.tsv
 
-"$seedcheck" check dland.tsv windows.txt | tee check.log
 cp dland.tsv driver.tsv "$root/assets/"
 echo "written: $root/assets/dland.tsv $root/assets/driver.tsv" >&2

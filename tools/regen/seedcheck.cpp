@@ -6,33 +6,47 @@
 // 4-connected area up to the border colour and the viewport edges. A land/water mask
 // from `gmt grdlandmask` with one node per viewport pixel tells which pixels are land.
 //
-//   seedcheck place LINES.tsv WINDOWS GRID > SEEDS.tsv
-//     Seeds for every water area of 3 pixels or more in each "place" window, each at the
-//     pixel farthest from any line, then the GRID points (LON LAT, over water) lying at
-//     least 3 km from any line; candidates whose fill reaches a land pixel in any window
-//     are dropped. Then, widest window first, every water area of 3 pixels or more in
-//     each "fill" window that no seed kept so far fills gets the first of a few of its
-//     positions (farthest from any line first) that floods land in no window. Output
-//     rows: "2<TAB>LAT<TAB>LON" (the seed rows' swapped columns).
+// The seed rule: a seed lies where the shoreline data itself says water (the candidate
+// files hold only points that `gmt select -Nk/s` finds inside a water area of the GSHHG
+// shore polygons) and at least kSeedPixels home-window pixels from every line of the
+// land layer, borders included. The home window has the smallest scale of any window,
+// so such a seed falls on the water side of the lines at every zoom.
+//
+//   seedcheck place LINES.tsv WINDOWS GRID CANDIDATES > SEEDS.tsv
+//     GRID and CANDIDATES: "LON LAT" lines over water. The GRID points that keep the
+//     rule become seeds (open water: every zoom window showing open sea holds one);
+//     then every water area of 3 pixels or more of each window (home and "place" first,
+//     then "fill" windows widest first) that no seed fills yet gets the CANDIDATE
+//     keeping the rule farthest from the window's lines inside it. A seed that fills
+//     land in any window is dropped all the same. Output rows: "2<TAB>LAT<TAB>LON" (the
+//     seed rows' swapped columns).
 //   seedcheck check DLAND.tsv WINDOWS
-//     Draws the whole table in stored order in each window and reports the filled land
-//     pixels and the water left unfilled; exits 1 when any land pixel was filled.
+//     Draws the whole table in stored order in each window and counts the land pixels
+//     filled and the water pixels left unfilled, both only more than 2 pixels from any
+//     line (a line pixel lies up to a pixel off the true shore, and the four-decimal
+//     vertices are a few pixels off in the deepest zooms); exits 1 when any land pixel
+//     was filled.
+//   seedcheck shores LINES.tsv WEST EAST SOUTH NORTH
+//     Every polyline closed or ending on the edge of the box on both ends; exits 1 and
+//     names the others.
 //   seedcheck sweep HOMEMASK > SWEEP
 //     The windows a user makes with "Karte zoomen" from the home window: selections of
 //     15, 30, 60, 120 and 240 pixels' width on a grid of corners half a width apart,
-//     the height following from the width as the zoom derives it, each window computed
-//     with the map's own screen-to-world mapping; only those whose pixels in the home
-//     window's mask hold both land and water. Output: "NAME WEST NORTH EAST SOUTH".
+//     the height following from the width as the zoom derives it; only those whose
+//     pixels in the home window's mask hold both land and water. Output: "NAME WEST
+//     NORTH EAST SOUTH".
+//   seedcheck random WINDOWS COUNT SEED PREFIX > RANDOM
+//     COUNT zoom windows made from random parents among WINDOWS (with their masks):
+//     selections 15 to 240 pixels wide anywhere in the parent's viewport, four in five
+//     of them where the parent's mask holds both land and water; std::mt19937 with
+//     SEED, so that a run repeats.
 //
 // WINDOWS: one line per window "NAME WEST NORTH EAST SOUTH MASKFILE [place|check|fill]"
-// ("place", the default: its areas get seeds before the grid; "check": the window only
-// checks, its areas get no seeds of their own; "fill": the areas the other seeds leave
-// unfilled get seeds of their own); the mask file holds the
-// bytes of `gmt grd2xyz -ZTLu` of a grid one node wider on each side than the viewport
-// (465 rows of 359 nodes, top row first; 0 water, 1 land). The first window is the home
-// window. A land pixel counts as filled only when it is not next to a line pixel: a line
-// pixel lies up to a pixel off the true shore, so the pixels along the shore belong to
-// either side.
+// ("place", the default: its areas get seeds first; "check": the window only checks;
+// "fill": its areas still unfilled get seeds after the place windows'); the mask file
+// holds the bytes of `gmt grd2xyz -ZTLu` of a grid one node wider on each side than the
+// viewport (465 rows of 359 nodes, top row first; 0 water, 1 land). The first window is
+// the home window.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -43,6 +57,8 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,15 +78,18 @@ constexpr int kW = kRight - kLeft + 1, kH = kBottom - kTop + 1;
 constexpr uint8_t kLand = 0, kLine = 1, kSea = 2;
 // Screen colours the layer is drawn in.
 constexpr uint8_t kLandColour = 2, kBorderColour = 7, kSeaColour = 1;
+// A seed's least distance from every line, in pixels of the home window.
+constexpr double kSeedPixels = 1.5;
+// Pixels nearer a line than this (squared) belong to either side in the check.
+constexpr double kShoreBand2 = 4.0;
+// Threads for the per-window work: the machine is shared.
+constexpr unsigned kThreads = 6;
 
 struct Row {
   char typ;
   int64_t laenge, breite;
 };
 
-// What a window does for the seeds: its water areas get seeds before the open-sea grid
-// ("place"), only check the seeds ("check"), or have the areas the seeds before leave
-// unfilled get seeds of their own ("fill").
 enum class Use { Place, Check, Fill };
 
 struct Window {
@@ -104,11 +123,23 @@ std::vector<Row> readTable(const std::string& path) {
   return rows;
 }
 
+std::vector<Row> linesOf(const std::vector<Row>& rows) {
+  std::vector<Row> out;
+  for (const Row& r : rows)
+    if (r.typ != '2') out.push_back(r);
+  return out;
+}
+
 MapView viewOf(float west, float north, float east, float south) {
   MapView v;
   v.west = west, v.north = north, v.east = east, v.south = south;
   vemo::recentre(v);
   return v;
+}
+
+MapView homeView() {
+  return viewOf(vemo::homeWindow.west, vemo::homeWindow.north, vemo::homeWindow.east,
+                vemo::homeWindow.south);
 }
 
 std::vector<Window> readWindows(const std::string& path) {
@@ -139,6 +170,15 @@ std::vector<Window> readWindows(const std::string& path) {
   return out;
 }
 
+std::vector<std::pair<double, double>> readPoints(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) fail("cannot read " + path);
+  std::vector<std::pair<double, double>> out;
+  double lon, lat;
+  while (in >> lon >> lat) out.push_back({lon, lat});
+  return out;
+}
+
 // The mask's nodes at the viewport's pixels, the ring of extra nodes cut off.
 std::vector<uint8_t> readMask(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -149,6 +189,18 @@ std::vector<uint8_t> readMask(const std::string& path) {
     for (int x = 0; x < kW; ++x)
       mask[size_t(y) * kW + x] = bytes[size_t(y + 1) * (kW + 2) + x + 1] != 0;
   return mask;
+}
+
+// Runs work(k) for k in [0, n) on a few threads.
+template <class F>
+void forEachParallel(size_t n, F work) {
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  for (unsigned i = 0; i < kThreads; ++i)
+    pool.emplace_back([&] {
+      for (size_t k; (k = next++) < n;) work(k);
+    });
+  for (std::thread& t : pool) t.join();
 }
 
 // The viewport's pixels as land, line or sea.
@@ -191,60 +243,9 @@ Raster drawTable(const MapView& v, const std::vector<Row>& rows) {
   return rasterOf(s);
 }
 
-// Land pixels that count when filled: land in the mask and not next to a line pixel.
-std::vector<uint8_t> firmLand(const std::vector<uint8_t>& mask, Raster& lines) {
-  std::vector<uint8_t> firm(size_t(kW) * kH, 0);
-  for (int y = kTop; y <= kBottom; ++y)
-    for (int x = kLeft; x <= kRight; ++x) {
-      size_t i = size_t(y - kTop) * kW + (x - kLeft);
-      if (!mask[i] || lines.at(x, y) == kLine) continue;
-      bool nearLine = false;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-          if (Raster::inside(x + dx, y + dy) && lines.at(x + dx, y + dy) == kLine) nearLine = true;
-      firm[i] = !nearLine;
-    }
-  return firm;
-}
-
-// Connected areas of the lines-only picture, as a fill spreads: 4-connected, bounded by
-// the line pixels and the viewport. Area number per pixel (-1 on lines).
-struct Areas {
-  std::vector<int> id;
-  std::vector<int> water, land, firmLand;
-};
-
-Areas findAreas(const std::vector<uint8_t>& mask, Raster& lines, const std::vector<uint8_t>& firm) {
-  Areas a;
-  a.id.assign(size_t(kW) * kH, -1);
-  for (int y0 = kTop; y0 <= kBottom; ++y0)
-    for (int x0 = kLeft; x0 <= kRight; ++x0) {
-      size_t i0 = size_t(y0 - kTop) * kW + (x0 - kLeft);
-      if (lines.at(x0, y0) == kLine || a.id[i0] >= 0) continue;
-      int n = int(a.water.size());
-      a.water.push_back(0), a.land.push_back(0), a.firmLand.push_back(0);
-      std::vector<std::pair<int, int>> stack{{x0, y0}};
-      a.id[i0] = n;
-      while (!stack.empty()) {
-        auto [cx, cy] = stack.back();
-        stack.pop_back();
-        size_t ci = size_t(cy - kTop) * kW + (cx - kLeft);
-        (mask[ci] ? a.land[n] : a.water[n])++;
-        a.firmLand[n] += firm[ci];
-        const int nx[4] = {cx + 1, cx - 1, cx, cx}, ny[4] = {cy, cy, cy + 1, cy - 1};
-        for (int k = 0; k < 4; ++k) {
-          if (!Raster::inside(nx[k], ny[k]) || lines.at(nx[k], ny[k]) == kLine) continue;
-          size_t ni = size_t(ny[k] - kTop) * kW + (nx[k] - kLeft);
-          if (a.id[ni] < 0) a.id[ni] = n, stack.push_back({nx[k], ny[k]});
-        }
-      }
-    }
-  return a;
-}
-
-// Squared Euclidean distance of every pixel to the nearest line pixel or to the
-// outside of the viewport (Felzenszwalb's two-pass transform).
-std::vector<double> lineDistance(Raster& lines) {
+// Squared Euclidean distance of every pixel to the nearest line pixel, and with
+// `edges` to the outside of the viewport too (Felzenszwalb's two-pass transform).
+std::vector<double> lineDistance(Raster& lines, bool edges) {
   const double inf = 1e18;
   auto edt1 = [&](std::vector<double>& f) {
     int n = int(f.size());
@@ -278,10 +279,11 @@ std::vector<double> lineDistance(Raster& lines) {
   int W = kW + 2, H = kH + 2;
   std::vector<double> g(size_t(W) * H, inf);
   for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x)
-      if (x == 0 || y == 0 || x == W - 1 || y == H - 1 ||
-          lines.at(x - 1 + kLeft, y - 1 + kTop) == kLine)
+    for (int x = 0; x < W; ++x) {
+      const bool ring = x == 0 || y == 0 || x == W - 1 || y == H - 1;
+      if ((ring && edges) || (!ring && lines.at(x - 1 + kLeft, y - 1 + kTop) == kLine))
         g[size_t(y) * W + x] = 0;
+    }
   std::vector<double> col(H), row(W);
   for (int x = 0; x < W; ++x) {
     for (int y = 0; y < H; ++y) col[y] = g[size_t(y) * W + x];
@@ -299,10 +301,48 @@ std::vector<double> lineDistance(Raster& lines) {
   return out;
 }
 
+// Connected areas of the lines-only picture, as a fill spreads: 4-connected, bounded by
+// the line pixels and the viewport. Area number per pixel (-1 on lines); per area its
+// water and land pixels and its land pixels off the shore band ("firm").
+struct Areas {
+  std::vector<int> id;
+  std::vector<int> water, land, firmLand;
+};
+
+Areas findAreas(const std::vector<uint8_t>& mask, Raster& lines, const std::vector<uint8_t>& firm) {
+  Areas a;
+  a.id.assign(size_t(kW) * kH, -1);
+  for (int y0 = kTop; y0 <= kBottom; ++y0)
+    for (int x0 = kLeft; x0 <= kRight; ++x0) {
+      size_t i0 = size_t(y0 - kTop) * kW + (x0 - kLeft);
+      if (lines.at(x0, y0) == kLine || a.id[i0] >= 0) continue;
+      int n = int(a.water.size());
+      a.water.push_back(0), a.land.push_back(0), a.firmLand.push_back(0);
+      std::vector<std::pair<int, int>> stack{{x0, y0}};
+      a.id[i0] = n;
+      while (!stack.empty()) {
+        auto [cx, cy] = stack.back();
+        stack.pop_back();
+        size_t ci = size_t(cy - kTop) * kW + (cx - kLeft);
+        (mask[ci] ? a.land[n] : a.water[n])++;
+        a.firmLand[n] += firm[ci] && mask[ci];
+        const int nx[4] = {cx + 1, cx - 1, cx, cx}, ny[4] = {cy, cy, cy + 1, cy - 1};
+        for (int k = 0; k < 4; ++k) {
+          if (!Raster::inside(nx[k], ny[k]) || lines.at(nx[k], ny[k]) == kLine) continue;
+          size_t ni = size_t(ny[k] - kTop) * kW + (nx[k] - kLeft);
+          if (a.id[ni] < 0) a.id[ni] = n, stack.push_back({nx[k], ny[k]});
+        }
+      }
+    }
+  return a;
+}
+
 struct Seed {
   int64_t lon, lat;  // fixed point
 };
 
+// One window drawn with the lines only: its mask, line pixels, the pixels off the shore
+// band and the areas a fill can reach.
 struct Prepared {
   std::vector<uint8_t> mask;
   Raster lines;
@@ -312,96 +352,120 @@ struct Prepared {
 
 Prepared prepare(const Window& w, const std::vector<Row>& lineRows) {
   Prepared p{readMask(w.maskFile), drawTable(w.view, lineRows), {}, {}};
-  p.firm = firmLand(p.mask, p.lines);
+  const std::vector<double> d = lineDistance(p.lines, false);
+  p.firm.resize(d.size());
+  for (size_t i = 0; i < d.size(); ++i) p.firm[i] = d[i] > kShoreBand2;
   p.areas = findAreas(p.mask, p.lines, p.firm);
   return p;
 }
 
 // The area a seed fills in a window, or -1 when it fills nothing; the seed's pixel is
 // found as worldPaint finds it.
-int seedArea(const Window& w, Prepared& p, const Seed& s) {
+int seedArea(const Window& w, const Prepared& p, const Seed& s) {
   vemo::Viewport vp = vemo::viewportOf(w.view);
   vemo::PixelPoint px =
       vemo::worldToPixel(vp, vemo::fixedToSingle(s.lon), vemo::fixedToSingle(s.lat));
-  if (!Raster::inside(px.x, px.y) || p.lines.at(px.x, px.y) == kLine) return -1;
-  return p.areas.id[size_t(px.y - kTop) * kW + (px.x - kLeft)];
+  if (!Raster::inside(px.x, px.y)) return -1;
+  const size_t i = size_t(px.y - kTop) * kW + (px.x - kLeft);
+  return p.lines.px[i] == kLine ? -1 : p.areas.id[i];
 }
 
 bool isWaterArea(const Areas& a, int n) {
   return a.water[n] >= 3 && a.water[n] > a.land[n];
 }
 
-// A seed for every water area of the window at its pixel farthest from any line whose
-// stored (four-decimal) position maps back onto the same area.
-std::vector<Seed> areaSeeds(const Window& w, Prepared& p) {
-  std::vector<double> dist = lineDistance(p.lines);
-  int n = int(p.areas.water.size());
-  std::vector<std::vector<size_t>> pixels(n);
-  for (size_t i = 0; i < p.areas.id.size(); ++i)
-    if (p.areas.id[i] >= 0 && isWaterArea(p.areas, p.areas.id[i]))
-      pixels[p.areas.id[i]].push_back(i);
-  std::vector<Seed> out;
-  for (int a = 0; a < n; ++a) {
-    auto& px = pixels[a];
-    if (px.empty()) continue;
-    std::stable_sort(px.begin(), px.end(), [&](size_t i, size_t j) { return dist[i] > dist[j]; });
-    for (size_t i : px) {
-      vemo::WorldPoint wp = vemo::screenToWorld(w.view, int(i % kW) + kLeft, int(i / kW) + kTop);
-      Seed s{std::llround(double(wp.lon) * 10000.0), std::llround(double(wp.lat) * 10000.0)};
-      if (seedArea(w, p, s) == a) {
-        out.push_back(s);
-        break;
-      }
+// The segments of the land layer in home-window pixel units, in buckets of a grid, to
+// find a point's distance to the nearest line fast.
+class LineIndex {
+ public:
+  explicit LineIndex(const std::vector<Row>& rows) {
+    const MapView home = homeView();
+    west_ = home.west, north_ = home.north;
+    pxLon_ = (home.east - home.west) / double(home.viewRight - home.viewLeft);
+    pxLat_ = (home.north - home.south) / double(home.viewBottom - home.viewTop);
+    double px = 0, py = 0;
+    for (const Row& r : rows) {
+      auto [x, y] = toPixels(r.laenge / 1e4, r.breite / 1e4);
+      if (r.typ == '0') add({px, py, x, y});
+      px = x, py = y;
     }
+  }
+  std::pair<double, double> toPixels(double lon, double lat) const {
+    return {(lon - west_) / pxLon_, (north_ - lat) / pxLat_};
+  }
+  // The distance in home pixels to the nearest segment, at most kCell.
+  double distance(double lon, double lat) const {
+    auto [x, y] = toPixels(lon, lat);
+    double best = kCell * kCell;
+    const int cx = cellOf(x), cy = cellOf(y);
+    for (int j = cy - 1; j <= cy + 1; ++j)
+      for (int i = cx - 1; i <= cx + 1; ++i) {
+        auto it = cells_.find(key(i, j));
+        if (it == cells_.end()) continue;
+        for (size_t s : it->second) best = std::min(best, dist2(segs_[s], x, y));
+      }
+    return std::sqrt(best);
+  }
+
+ private:
+  static constexpr double kCell = 2.0;  // more than kSeedPixels
+  struct Seg {
+    double x1, y1, x2, y2;
+  };
+  static int cellOf(double v) { return int(std::floor(v / kCell)); }
+  static int64_t key(int i, int j) { return (int64_t(i) << 32) ^ uint32_t(j); }
+  static double dist2(const Seg& s, double x, double y) {
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, len2 = dx * dx + dy * dy;
+    const double t =
+        len2 > 0 ? std::clamp(((x - s.x1) * dx + (y - s.y1) * dy) / len2, 0.0, 1.0) : 0.0;
+    const double ex = s.x1 + t * dx - x, ey = s.y1 + t * dy - y;
+    return ex * ex + ey * ey;
+  }
+  void add(const Seg& s) {
+    const size_t n = segs_.size();
+    segs_.push_back(s);
+    for (int j = cellOf(std::min(s.y1, s.y2)); j <= cellOf(std::max(s.y1, s.y2)); ++j)
+      for (int i = cellOf(std::min(s.x1, s.x2)); i <= cellOf(std::max(s.x1, s.x2)); ++i)
+        cells_[key(i, j)].push_back(n);
+  }
+  double west_, north_, pxLon_, pxLat_;
+  std::vector<Seg> segs_;
+  std::map<int64_t, std::vector<size_t>> cells_;
+};
+
+// The points of a file that keep the distance part of the seed rule (the file holds
+// water points only), as stored seeds.
+std::vector<Seed> keepingTheRule(const LineIndex& index, const std::string& path, int& refused) {
+  std::vector<Seed> out;
+  refused = 0;
+  for (auto [lon, lat] : readPoints(path)) {
+    const double rlon = std::round(lon * 1e4) / 1e4, rlat = std::round(lat * 1e4) / 1e4;
+    if (index.distance(rlon, rlat) < kSeedPixels) {
+      ++refused;
+      continue;
+    }
+    out.push_back({std::llround(rlon * 1e4), std::llround(rlat * 1e4)});
   }
   return out;
-}
-
-// Distance in km from a point to the nearest line segment (local flat projection).
-double kmToLines(const std::vector<Row>& rows, double lon, double lat) {
-  const double kyKm = 111.2, kxKm = 111.2 * std::cos(lat * M_PI / 180.0);
-  double best = 1e18;
-  double px = 0, py = 0;
-  bool pen = false;
-  for (const Row& r : rows) {
-    double x = (r.laenge / 10000.0 - lon) * kxKm, y = (r.breite / 10000.0 - lat) * kyKm;
-    if (r.typ != '1' && pen) {
-      double dx = x - px, dy = y - py, len2 = dx * dx + dy * dy;
-      double t = len2 > 0 ? std::clamp(-(px * dx + py * dy) / len2, 0.0, 1.0) : 0.0;
-      double cx = px + t * dx, cy = py + t * dy;
-      best = std::min(best, cx * cx + cy * cy);
-    }
-    px = x, py = y, pen = true;
-  }
-  return std::sqrt(best);
 }
 
 // The position of one land pixel of an area, to tell where a seed would flood.
 std::string landAt(const Window& w, const Prepared& p, int area) {
   for (size_t i = 0; i < p.firm.size(); ++i)
-    if (p.firm[i] && p.areas.id[i] == area) {
+    if (p.firm[i] && p.mask[i] && p.areas.id[i] == area) {
       vemo::WorldPoint wp = vemo::screenToWorld(w.view, int(i % kW) + kLeft, int(i / kW) + kTop);
       char buf[64];
-      std::snprintf(buf, sizeof buf, " (land at %.3f %.3f, %d pixels)", wp.lon, wp.lat,
+      std::snprintf(buf, sizeof buf, " (land at %.4f %.4f, %d pixels)", wp.lon, wp.lat,
                     p.areas.firmLand[area]);
       return buf;
     }
   return "";
 }
 
-// Every window prepared once, several at a time: the candidates are judged against all
-// of them.
 std::vector<Prepared> prepareAll(const std::vector<Window>& windows,
                                  const std::vector<Row>& lines) {
   std::vector<Prepared> out(windows.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t k; (k = next++) < windows.size();) out[k] = prepare(windows[k], lines);
-  };
-  std::vector<std::thread> pool;
-  const unsigned n = std::max(1u, std::min(12u, std::thread::hardware_concurrency()));
-  for (unsigned i = 0; i < n; ++i) pool.emplace_back(work);
-  for (std::thread& t : pool) t.join();
+  forEachParallel(windows.size(), [&](size_t k) { out[k] = prepare(windows[k], lines); });
   return out;
 }
 
@@ -417,11 +481,12 @@ struct Judge {
   const std::vector<Window>& windows;
   std::vector<Prepared>& prepared;
   std::vector<std::vector<char>> seen;  // per window and area: a kept seed fills it
+  std::vector<Seed> kept;
 
   Judge(const std::vector<Window>& w, std::vector<Prepared>& p) : windows(w), prepared(p) {
     for (const Prepared& q : prepared) seen.emplace_back(q.areas.water.size(), 0);
   }
-  Verdict judge(const Seed& s) {
+  Verdict judge(const Seed& s) const {
     Verdict v;
     for (size_t k = 0; k < windows.size(); ++k) {
       const int area = seedArea(windows[k], prepared[k], s);
@@ -437,88 +502,70 @@ struct Judge {
       const int area = seedArea(windows[k], prepared[k], s);
       if (area >= 0) seen[k][area] = 1;
     }
-    std::printf("2\t%.4f\t%.4f\n", s.lat / 10000.0, s.lon / 10000.0);
+    kept.push_back(s);
   }
 };
 
-// Positions to try for one area of a window, best first: its water pixels farthest from
-// any line whose stored position maps back onto the area, each at least two pixels from
-// the ones before, so that a refused position is followed by one elsewhere in the area.
-std::vector<Seed> areaChoices(const Window& w, Prepared& p, const std::vector<double>& dist,
-                              std::vector<size_t>& px, int area, size_t most) {
-  std::stable_sort(px.begin(), px.end(), [&](size_t i, size_t j) { return dist[i] > dist[j]; });
-  std::vector<Seed> out;
-  std::vector<std::pair<int, int>> tried;
-  for (size_t i : px) {
-    if (out.size() >= most) break;
-    const int x = int(i % kW) + kLeft, y = int(i / kW) + kTop;
-    bool near = false;
-    for (auto [tx, ty] : tried) near = near || (std::abs(tx - x) <= 2 && std::abs(ty - y) <= 2);
-    if (near) continue;
-    vemo::WorldPoint wp = vemo::screenToWorld(w.view, x, y);
-    Seed s{std::llround(double(wp.lon) * 10000.0), std::llround(double(wp.lat) * 10000.0)};
-    if (seedArea(w, p, s) != area) continue;
-    tried.push_back({x, y});
-    out.push_back(s);
+// The candidates inside each water area of a window that no kept seed fills, farthest
+// from the window's lines first.
+std::map<int, std::vector<size_t>> candidatesByArea(const Window& w, const Prepared& p,
+                                                    const std::vector<char>& seen,
+                                                    const std::vector<Seed>& cands) {
+  std::map<int, std::vector<size_t>> out;
+  const float west = std::min(w.view.west, w.view.east), east = std::max(w.view.west, w.view.east);
+  const float south = std::min(w.view.north, w.view.south);
+  const float north = std::max(w.view.north, w.view.south);
+  for (size_t c = 0; c < cands.size(); ++c) {
+    const float lon = vemo::fixedToSingle(cands[c].lon), lat = vemo::fixedToSingle(cands[c].lat);
+    if (lon < west || lon > east || lat < south || lat > north) continue;
+    const int a = seedArea(w, p, cands[c]);
+    if (a >= 0 && !seen[a] && isWaterArea(p.areas, a)) out[a].push_back(c);
   }
+  if (out.empty()) return out;
+  Raster lines = p.lines;
+  const std::vector<double> dist = lineDistance(lines, true);
+  const vemo::Viewport vp = vemo::viewportOf(w.view);
+  auto distOf = [&](size_t c) {
+    vemo::PixelPoint px = vemo::worldToPixel(vp, vemo::fixedToSingle(cands[c].lon),
+                                             vemo::fixedToSingle(cands[c].lat));
+    return dist[size_t(px.y - kTop) * kW + (px.x - kLeft)];
+  };
+  for (auto& [a, list] : out)
+    std::stable_sort(list.begin(), list.end(),
+                     [&](size_t i, size_t j) { return distOf(i) > distOf(j); });
   return out;
 }
 
 int place(const std::string& linesPath, const std::string& windowsPath,
-          const std::string& gridPath) {
-  std::vector<Row> lines = readTable(linesPath);
-  std::vector<Window> windows = readWindows(windowsPath);
+          const std::string& gridPath, const std::string& candidatesPath) {
+  const std::vector<Row> lines = readTable(linesPath);
+  const std::vector<Window> windows = readWindows(windowsPath);
+  const LineIndex index(lines);
+  int gridNear = 0, candNear = 0;
+  const std::vector<Seed> grid = keepingTheRule(index, gridPath, gridNear);
+  const std::vector<Seed> cands = keepingTheRule(index, candidatesPath, candNear);
   std::vector<Prepared> prepared = prepareAll(windows, lines);
   Judge judge(windows, prepared);
 
-  // The place windows give their own seeds first.
-  std::vector<std::pair<Seed, std::string>> candidates;
-  for (size_t k = 0; k < windows.size(); ++k)
-    if (windows[k].use == Use::Place)
-      for (const Seed& s : areaSeeds(windows[k], prepared[k]))
-        candidates.push_back({s, windows[k].name});
-  std::ifstream grid(gridPath);
-  double lon, lat;
-  int gridTotal = 0, gridNear = 0;
-  while (grid >> lon >> lat) {
-    ++gridTotal;
-    if (kmToLines(lines, lon, lat) < 3.0) {
-      ++gridNear;
-      continue;
-    }
-    candidates.push_back({{std::llround(lon * 10000.0), std::llround(lat * 10000.0)}, "grid"});
-  }
-
-  // Keep a candidate only when it fills no land in any window, and only the first of
-  // several that fill the same areas everywhere.
-  int kept = 0, refused = 0, redundant = 0;
-  std::map<std::string, int> keptFrom, refusedFrom;
-  for (const auto& [s, origin] : candidates) {
+  int refused = 0;
+  auto refuse = [&](const Seed& s, const Verdict& v, const char* origin) {
+    ++refused;
+    std::cerr << "refused " << origin << " seed " << s.lon / 1e4 << " " << s.lat / 1e4
+              << ": fills land in " << v.floodWindows << " windows:" << v.where << "\n";
+  };
+  for (const Seed& s : grid) {
     const Verdict v = judge.judge(s);
-    if (v.floodWindows > 0) {
-      ++refused;
-      ++refusedFrom[origin];
-      std::cerr << "refused " << origin << " seed " << s.lon / 1e4 << " " << s.lat / 1e4
-                << ": fills land in " << v.floodWindows << " windows:" << v.where << "\n";
-      continue;
-    }
-    // Grid seeds are kept even when redundant here: they fill seas in other windows.
-    if (!v.adds && origin != "grid") {
-      ++redundant;
-      continue;
-    }
-    judge.keep(s);
-    ++kept;
-    ++keptFrom[origin];
+    if (v.floodWindows > 0)
+      refuse(s, v, "grid");
+    else
+      judge.keep(s);
   }
-  std::cerr << "windows " << windows.size() << ", candidates " << candidates.size() << " (grid "
-            << gridTotal << ", " << gridNear << " too near a line), kept " << kept << ", refused "
-            << refused << ", redundant " << redundant << "\n";
-  for (auto& [origin, n] : keptFrom) std::cerr << "  seeds of " << origin << ": " << n << "\n";
-  for (auto& [origin, n] : refusedFrom) std::cerr << "  refused of " << origin << ": " << n << "\n";
+  const size_t gridKept = judge.kept.size();
 
-  // Then the fill windows, the widest first: every water area still without a seed gets
-  // the first of its positions that floods no land anywhere.
+  // Home and place windows first, then the fill windows, the widest first.
+  std::vector<size_t> order;
+  for (size_t k = 0; k < windows.size(); ++k)
+    if (windows[k].use == Use::Place) order.push_back(k);
   std::vector<size_t> fill;
   for (size_t k = 0; k < windows.size(); ++k)
     if (windows[k].use == Use::Fill) fill.push_back(k);
@@ -526,106 +573,163 @@ int place(const std::string& linesPath, const std::string& windowsPath,
     return windows[a].view.east - windows[a].view.west >
            windows[b].view.east - windows[b].view.west;
   });
-  int fillKept = 0, fillLeft = 0;
-  for (size_t k : fill) {
-    Prepared& p = prepared[k];
-    std::vector<std::vector<size_t>> pixels(p.areas.water.size());
-    bool any = false;
-    for (size_t i = 0; i < p.areas.id.size(); ++i) {
-      const int a = p.areas.id[i];
-      if (a >= 0 && !p.mask[i] && !judge.seen[k][a] && isWaterArea(p.areas, a))
-        pixels[a].push_back(i), any = true;
-    }
-    if (!any) continue;
-    const std::vector<double> dist = lineDistance(p.lines);
-    for (int a = 0; a < int(pixels.size()); ++a) {
-      if (pixels[a].empty() || judge.seen[k][a]) continue;
+  order.insert(order.end(), fill.begin(), fill.end());
+  int areasLeft = 0;
+  for (size_t k : order) {
+    for (auto& [a, list] : candidatesByArea(windows[k], prepared[k], judge.seen[k], cands)) {
+      if (judge.seen[k][a]) continue;
       bool placed = false;
-      for (const Seed& s : areaChoices(windows[k], p, dist, pixels[a], a, 8)) {
-        const Verdict v = judge.judge(s);
-        if (v.floodWindows > 0 || !v.adds) continue;
-        judge.keep(s);
-        placed = true;
-        break;
+      for (size_t n = 0; n < list.size() && n < 8 && !placed; ++n) {
+        const Verdict v = judge.judge(cands[list[n]]);
+        if (v.floodWindows > 0) {
+          refuse(cands[list[n]], v, "area");
+        } else if (v.adds) {
+          judge.keep(cands[list[n]]);
+          placed = true;
+        }
       }
-      (placed ? fillKept : fillLeft)++;
+      areasLeft += !placed;
     }
   }
-  std::cerr << "fill windows " << fill.size() << ": seeds kept " << fillKept
-            << ", areas left without a seed " << fillLeft << "\n";
+  for (const Seed& s : judge.kept) std::printf("2\t%.4f\t%.4f\n", s.lat / 1e4, s.lon / 1e4);
+  std::cerr << "windows " << windows.size() << "; grid points " << grid.size() + size_t(gridNear)
+            << " (" << gridNear << " nearer than " << kSeedPixels
+            << " home pixels to a line), area candidates " << cands.size() + size_t(candNear)
+            << " (" << candNear << " too near); seeds kept " << judge.kept.size() << " (grid "
+            << gridKept << "), refused for filling land " << refused
+            << ", areas with candidates but no seed " << areasLeft << "\n";
   return 0;
 }
 
+struct Figures {
+  long windows = 0, flooded = 0, waterLeft = 0, water = 0, failed = 0;
+  void add(const Figures& f) {
+    windows += f.windows, flooded += f.flooded, waterLeft += f.waterLeft, water += f.water;
+    failed += f.failed;
+  }
+};
+
 int check(const std::string& tablePath, const std::string& windowsPath) {
-  std::vector<Row> rows = readTable(tablePath), lineRows;
-  for (const Row& r : rows)
-    if (r.typ != '2') lineRows.push_back(r);
-  std::vector<Window> windows = readWindows(windowsPath);
-  int failed = 0;
-  long sweepWaterLeft = 0, sweepAreasLeft = 0, sweepFilled = 0;
-  int sweepWindows = 0;
-  for (const Window& w : windows) {
-    Prepared p = prepare(w, lineRows);
-    Raster r = drawTable(w.view, rows);
-    long filled = 0, landFilled = 0, firmFilled = 0, waterLeft = 0, waterAreasLeft = 0;
-    std::vector<char> areaLeft(p.areas.water.size(), 0);
+  const std::vector<Row> rows = readTable(tablePath), lineRows = linesOf(rows);
+  const std::vector<Window> windows = readWindows(windowsPath);
+  std::vector<Figures> per(windows.size());
+  std::mutex out;
+  forEachParallel(windows.size(), [&](size_t k) {
+    const Window& w = windows[k];
+    const Prepared p = prepare(w, lineRows);
+    const Raster r = drawTable(w.view, rows);
+    Figures& f = per[k];
+    f.windows = 1;
     for (size_t i = 0; i < r.px.size(); ++i) {
-      if (r.px[i] == kSea) {
-        ++filled;
-        landFilled += p.mask[i];
-        firmFilled += p.firm[i];
-      } else if (r.px[i] == kLand && !p.mask[i] && p.areas.id[i] >= 0 &&
-                 isWaterArea(p.areas, p.areas.id[i])) {
-        ++waterLeft;
-        areaLeft[p.areas.id[i]] = 1;
+      if (!p.firm[i]) continue;
+      if (p.mask[i]) {
+        f.flooded += r.px[i] == kSea;
+      } else {
+        ++f.water;
+        f.waterLeft += r.px[i] != kSea;
       }
     }
-    for (char c : areaLeft) waterAreasLeft += c;
-    const bool sweep = w.name.rfind("sweep", 0) == 0;
-    if (sweep) {
-      ++sweepWindows;
-      sweepFilled += filled, sweepWaterLeft += waterLeft, sweepAreasLeft += waterAreasLeft;
+    f.failed = f.flooded > 0;
+    if (f.failed) {
+      std::lock_guard<std::mutex> lock(out);
+      std::printf("%s %.6f %.6f %.6f %.6f: %ld land pixels filled\n", w.name.c_str(), w.view.west,
+                  w.view.north, w.view.east, w.view.south, f.flooded);
     }
-    if (!sweep || firmFilled > 0)
-      std::printf(
-          "%-22s filled %6ld  land filled %4ld (off the shore %ld)  water areas of 3+ "
-          "pixels left unfilled %ld (%ld pixels)\n",
-          w.name.c_str(), filled, landFilled, firmFilled, waterAreasLeft, waterLeft);
-    if (firmFilled > 0) ++failed;
+  });
+  // Figures per kind of window: the name up to its first digit or underscore.
+  std::map<std::string, Figures> byKind;
+  Figures all;
+  for (size_t k = 0; k < windows.size(); ++k) {
+    const std::string& n = windows[k].name;
+    byKind[n.substr(0, n.find_first_of("0123456789_"))].add(per[k]);
+    all.add(per[k]);
   }
-  std::printf(
-      "sweep: %d windows, filled %ld pixels, water areas of 3+ pixels left unfilled %ld (%ld "
-      "pixels)\n",
-      sweepWindows, sweepFilled, sweepAreasLeft, sweepWaterLeft);
-  std::printf("windows filling land off the shore: %d of %zu\n", failed, windows.size());
-  return failed == 0 ? 0 : 1;
+  auto print = [](const std::string& kind, const Figures& f) {
+    std::printf("%-8s windows %5ld  land pixels flooded %ld  water pixels left unfilled %ld of %ld "
+                "(%.2f %%)\n",
+                kind.c_str(), f.windows, f.flooded, f.waterLeft, f.water,
+                f.water ? 100.0 * double(f.waterLeft) / double(f.water) : 0.0);
+  };
+  for (const auto& [kind, f] : byKind) print(kind, f);
+  print("all", all);
+  std::printf("windows filling land more than 2 pixels from a line: %ld of %zu\n", all.failed,
+              windows.size());
+  return all.failed == 0 ? 0 : 1;
 }
 
-// The zoom windows of selections from the home window whose home pixels hold both land
-// and water.
+// Every polyline closed or ending on the box edge at both ends.
+int shores(const std::string& linesPath, double west, double east, double south, double north) {
+  const std::vector<Row> rows = readTable(linesPath);
+  const int64_t w = std::llround(west * 1e4), e = std::llround(east * 1e4),
+                s = std::llround(south * 1e4), n = std::llround(north * 1e4);
+  auto onEdge = [&](const Row& r) {
+    return r.laenge == w || r.laenge == e || r.breite == s || r.breite == n;
+  };
+  int polylines = 0, open = 0;
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i + 1;
+    while (j < rows.size() && rows[j].typ != '1') ++j;
+    const Row &first = rows[i], &last = rows[j - 1];
+    ++polylines;
+    const bool closed = first.laenge == last.laenge && first.breite == last.breite && j - i > 2;
+    if (!closed && !(onEdge(first) && onEdge(last))) {
+      ++open;
+      std::printf("open shore polyline at row %zu: %.4f %.4f .. %.4f %.4f\n", i, first.laenge / 1e4,
+                  first.breite / 1e4, last.laenge / 1e4, last.breite / 1e4);
+    }
+    i = j;
+  }
+  std::printf("shore polylines %d: closed or ending on the box edge %d, open %d\n", polylines,
+              polylines - open, open);
+  return open == 0 ? 0 : 1;
+}
+
+// The window a selection of `width` pixels anchored at (x1, y1) of `from` makes, or
+// false when the zoom refuses it.
+bool zoomWindow(const MapView& from, int x1, int y1, int width, MapView& to) {
+  vemo::ZoomSelection sel{x1, y1, x1, y1};
+  vemo::deriveCorner(sel, x1 + width, from.viewBottom);
+  if (sel.x2 - sel.x1 < vemo::kZoomMinimum || sel.y2 - sel.y1 < vemo::kZoomMinimum) return false;
+  const vemo::WorldPoint nw = vemo::screenToWorld(from, sel.x1, sel.y1);
+  const vemo::WorldPoint se = vemo::screenToWorld(from, sel.x2, sel.y2);
+  to = viewOf(nw.lon, nw.lat, se.lon, se.lat);
+  return true;
+}
+
+// Whether the selection's pixels in the mask hold both land and water.
+bool mixed(const std::vector<uint8_t>& mask, const MapView& from, int x1, int y1, int width) {
+  vemo::ZoomSelection sel{x1, y1, x1, y1};
+  vemo::deriveCorner(sel, x1 + width, from.viewBottom);
+  int land = 0, water = 0;
+  for (int y = sel.y1; y <= sel.y2; ++y)
+    for (int x = sel.x1; x <= sel.x2; ++x)
+      (mask[size_t(y - kTop) * kW + (x - kLeft)] ? land : water)++;
+  return land > 0 && water > 0;
+}
+
+// The mouse stays left of column 358 while the zoom runs.
+constexpr int kMouseRight = 357;
+
+void printWindow(const std::string& name, const MapView& v) {
+  std::printf("%s %.9g %.9g %.9g %.9g\n", name.c_str(), v.west, v.north, v.east, v.south);
+}
+
 int sweep(const std::string& homeMaskPath) {
   const std::vector<uint8_t> mask = readMask(homeMaskPath);
-  const MapView home = viewOf(vemo::homeWindow.west, vemo::homeWindow.north, vemo::homeWindow.east,
-                              vemo::homeWindow.south);
-  // The mouse stays left of column 358 while the zoom runs.
-  constexpr int kMouseRight = 357;
+  const MapView home = homeView();
   int count = 0;
   for (int width : {15, 30, 60, 120, 240}) {
     const int step = width / 2;
     for (int y1 = kTop; y1 < kBottom; y1 += step)
       for (int x1 = kLeft; x1 + width <= kMouseRight; x1 += step) {
+        MapView v;
+        if (!zoomWindow(home, x1, y1, width, v)) continue;
         vemo::ZoomSelection sel{x1, y1, x1, y1};
         vemo::deriveCorner(sel, x1 + width, home.viewBottom);
-        if (sel.x2 - sel.x1 != width) continue;  // would not fit above the bottom
-        int land = 0, water = 0;
-        for (int y = sel.y1; y <= sel.y2; ++y)
-          for (int x = sel.x1; x <= sel.x2; ++x)
-            (mask[size_t(y - kTop) * kW + (x - kLeft)] ? land : water)++;
-        if (land == 0 || water == 0) continue;
-        const vemo::WorldPoint nw = vemo::screenToWorld(home, sel.x1, sel.y1);
-        const vemo::WorldPoint se = vemo::screenToWorld(home, sel.x2, sel.y2);
-        std::printf("sweep%d_%d_%d %.9g %.9g %.9g %.9g\n", width, x1, y1, nw.lon, nw.lat, se.lon,
-                    se.lat);
+        if (sel.x2 - sel.x1 != width || !mixed(mask, home, x1, y1, width)) continue;
+        printWindow("sweep" + std::to_string(width) + "_" + std::to_string(x1) + "_" +
+                        std::to_string(y1),
+                    v);
         ++count;
       }
   }
@@ -636,14 +740,38 @@ int sweep(const std::string& homeMaskPath) {
   };
   for (Named n : {Named{60, 40, 100}, Named{150, 20, 80}, Named{250, 40, 60}, Named{130, 430, 40},
                   Named{60, 60, 200}}) {
-    vemo::ZoomSelection sel{n.x1, n.y1, n.x1, n.y1};
-    vemo::deriveCorner(sel, n.x1 + n.width, home.viewBottom);
-    const vemo::WorldPoint nw = vemo::screenToWorld(home, sel.x1, sel.y1);
-    const vemo::WorldPoint se = vemo::screenToWorld(home, sel.x2, sel.y2);
-    std::printf("zoom%d_%d_%d %.9g %.9g %.9g %.9g\n", n.width, n.x1, n.y1, nw.lon, nw.lat, se.lon,
-                se.lat);
+    MapView v;
+    if (zoomWindow(home, n.x1, n.y1, n.width, v))
+      printWindow("zoom" + std::to_string(n.width) + "_" + std::to_string(n.x1) + "_" +
+                      std::to_string(n.y1),
+                  v);
   }
   std::cerr << "sweep windows: " << count << "\n";
+  return 0;
+}
+
+int random(const std::string& parentsPath, int count, unsigned seed, const std::string& prefix) {
+  const std::vector<Window> parents = readWindows(parentsPath);
+  std::vector<std::vector<uint8_t>> masks;
+  for (const Window& w : parents) masks.push_back(readMask(w.maskFile));
+  std::mt19937 rng(seed);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int made = 0, coastal = 0;
+  while (made < count) {
+    const size_t k = size_t(uniform(0, int(parents.size()) - 1));
+    const bool wantMixed = uniform(0, 4) != 0;
+    const int width = uniform(15, 240);
+    const int x1 = uniform(kLeft, kMouseRight - width), y1 = uniform(kTop, kBottom - 15);
+    MapView v;
+    if (!zoomWindow(parents[k].view, x1, y1, width, v)) continue;
+    const bool isMixed = mixed(masks[k], parents[k].view, x1, y1, width);
+    if (wantMixed && !isMixed) continue;
+    coastal += isMixed;
+    printWindow(prefix + std::to_string(made), v);
+    ++made;
+  }
+  std::cerr << prefix << ": " << made << " windows, " << coastal
+            << " of them over land and water\n";
   return 0;
 }
 
@@ -651,10 +779,15 @@ int sweep(const std::string& homeMaskPath) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> a(argv + 1, argv + argc);
-  if (a.size() == 4 && a[0] == "place") return place(a[1], a[2], a[3]);
+  if (a.size() == 5 && a[0] == "place") return place(a[1], a[2], a[3], a[4]);
   if (a.size() == 3 && a[0] == "check") return check(a[1], a[2]);
+  if (a.size() == 6 && a[0] == "shores")
+    return shores(a[1], std::stod(a[2]), std::stod(a[3]), std::stod(a[4]), std::stod(a[5]));
   if (a.size() == 2 && a[0] == "sweep") return sweep(a[1]);
-  std::cerr << "usage: seedcheck place LINES.tsv WINDOWS GRID | check DLAND.tsv WINDOWS | "
-               "sweep HOMEMASK\n";
+  if (a.size() == 5 && a[0] == "random")
+    return random(a[1], std::stoi(a[2]), unsigned(std::stoul(a[3])), a[4]);
+  std::cerr << "usage: seedcheck place LINES.tsv WINDOWS GRID CANDIDATES | check DLAND.tsv "
+               "WINDOWS | shores LINES.tsv WEST EAST SOUTH NORTH | sweep HOMEMASK | random "
+               "WINDOWS COUNT SEED PREFIX\n";
   return 2;
 }
