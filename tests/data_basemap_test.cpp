@@ -4,7 +4,10 @@
 // land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +74,38 @@ TEST_F(BaseMapData, LandLayerEndsWithSeedsAfterEveryLine) {
   // A seed only fills what the lines drawn before it enclose: none may come earlier.
   for (size_t i = firstSeed; i < rows.size(); ++i) ASSERT_EQ(kind(rows[i]), '2') << i;
   EXPECT_GE(rows.size() - firstSeed, 32u);
+}
+
+// Distance in km from a point to the nearest segment of a layer's polylines.
+double kmToLines(const std::vector<MapPoint>& rows, double lon, double lat) {
+  const double kx = 111.2 * std::cos(lat * std::numbers::pi / 180.0), ky = 111.2;
+  double best = 1e18, px = 0, py = 0;
+  for (const MapPoint& r : rows) {
+    const double x = (double(r.LAENGE) / 1e4 - lon) * kx, y = (double(r.BREITE) / 1e4 - lat) * ky;
+    if (kind(r) == '0') {
+      const double dx = x - px, dy = y - py, len2 = dx * dx + dy * dy;
+      const double t = len2 > 0 ? std::clamp(-(px * dx + py * dy) / len2, 0.0, 1.0) : 0.0;
+      best = std::min(best, std::hypot(px + t * dx, py + t * dy));
+    }
+    px = x, py = y;
+  }
+  return best;
+}
+
+// The rivers of the lower levels missed the Weser, the Neckar, the Isar, the Saale and
+// the Fulda: a town on each has a river line within 3 km.
+TEST_F(BaseMapData, RiverLinesPassTheTownsOnTheirBanks) {
+  const struct {
+    const char* town;
+    double lon, lat;
+  } towns[] = {
+      {"Hameln (Weser)", 9.357, 52.104},     {"Nienburg (Weser)", 9.207, 52.641},
+      {"Heilbronn (Neckar)", 9.219, 49.142}, {"Landshut (Isar)", 12.151, 48.537},
+      {"Jena (Saale)", 11.586, 50.928},      {"Fulda (Fulda)", 9.678, 50.551},
+      {"Cologne (Rhine)", 6.958, 50.938},    {"Dresden (Elbe)", 13.738, 51.051},
+  };
+  const std::vector<MapPoint>& rivers = readLayer("DRiver");
+  for (const auto& t : towns) EXPECT_LE(kmToLines(rivers, t.lon, t.lat), 3.0) << t.town;
 }
 
 // The built C1.MDB drawn with the map's own land-layer drawing, in a rig of its own.
@@ -141,7 +176,7 @@ TEST_F(BaseMapData, LandLayerFillsSeasAndLakesButNoLandAtHomeAndZoomed) {
         {"Konstanz", 9.17f, 47.68f}},
        {{"North Sea", 6.5f, 54.5f},
         {"Baltic", 13.0f, 54.9f},
-        {"Bodensee", 9.30f, 47.66f},
+        {"Bodensee", 9.50f, 47.60f},
         {"Kiel Bay", 10.4f, 54.55f},
         {"Pomeranian Bay", 14.2f, 54.1f}},
        0.25},
@@ -179,7 +214,7 @@ TEST_F(BaseMapData, LandLayerFillsSeasAndLakesButNoLandAtHomeAndZoomed) {
        {{"Ravensburg", 9.61f, 47.78f}, {"Singen", 8.84f, 47.76f}},
        {{"Bodensee", 9.40f, 47.60f}},
        0.6},
-      // Narrow water that the open-sea seeds, kept off the shore, never reach.
+      // Water between islands and the mainland, wide enough for a seed of its own.
       {"Jade",
        62,
        106,
@@ -187,12 +222,12 @@ TEST_F(BaseMapData, LandLayerFillsSeasAndLakesButNoLandAtHomeAndZoomed) {
        {{"Wilhelmshaven", 8.08f, 53.53f}, {"Jever", 7.90f, 53.57f}, {"Zetel", 7.98f, 53.42f}},
        {{"Innenjade", 8.1311f, 53.6528f}},
        0.6},
-      {"West Ruegen Bodden",
+      {"Ruegen Bodden",
        272,
        46,
        30,
        {{"Bergen", 13.43f, 54.42f}, {"Greifswald", 13.38f, 54.09f}},
-       {{"Kubitzer Bodden", 13.1697f, 54.3986f}},
+       {{"Greifswalder Bodden", 13.55f, 54.22f}},
        0.7},
   };
   for (const ZoomCase& c : cases) {

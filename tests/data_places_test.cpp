@@ -2,11 +2,15 @@
 // directory's C1.MDB, checked against their source assets/places.tsv.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/tablestore.h"
 
@@ -82,6 +86,91 @@ TEST_F(BuiltPlaces, MainPlaceOfEachCodeIsPositionedInsideGermany) {
     positioned += yes;
   }
   EXPECT_GE(positioned * 100, static_cast<int>(firstPositioned.size()) * 97);
+}
+
+struct BuiltRow {
+  std::string code, name;
+  int64_t lon, lat;  // degrees x 10000
+  int sizeClass;
+};
+
+std::vector<BuiltRow> readPlaces(vemo::TableStore& store) {
+  vemo::open(store, kDatabase, "DORTE", vemo::Layout::Place, 1);
+  vemo::setIndex(store, 1, "PLZ");
+  std::vector<BuiltRow> rows;
+  for (vemo::moveFirst(store, 1); !vemo::eof(store, 1); vemo::moveNext(store, 1)) {
+    vemo::PlaceRecord r;
+    vemo::retrieve(store, 1, r);
+    rows.push_back({vemo::trimmedText(r.F1), vemo::trimmedText(r.F2), r.F3, r.F4, r.F6});
+  }
+  return rows;
+}
+
+double km(int64_t lon1, int64_t lat1, int64_t lon2, int64_t lat2) {
+  const double rad = std::numbers::pi / 180.0 / 10000.0;
+  const double x = double(lon2 - lon1) * rad * std::cos(double(lat1 + lat2) / 2.0 * rad);
+  const double y = double(lat2 - lat1) * rad;
+  return 6371.0 * std::hypot(x, y);
+}
+
+int64_t median(std::vector<int64_t> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// A namesake elsewhere in Germany put a place far from the other places of its code
+// (99439 Neumark in the Vogtland, 54578 Kerpen near Cologne).
+TEST_F(BuiltPlaces, EveryPlaceLiesWithin25KmOfTheOtherPlacesOfItsCode) {
+  std::map<std::string, std::vector<BuiltRow>> byCode;
+  for (const BuiltRow& r : readPlaces(store))
+    if (r.lon != 0) byCode[r.code].push_back(r);
+  ASSERT_GE(byCode.size(), 8000u);
+  int far = 0;
+  for (const auto& [code, rows] : byCode) {
+    for (size_t i = 0; i < rows.size() && rows.size() > 1; ++i) {
+      std::vector<int64_t> lons, lats;
+      for (size_t j = 0; j < rows.size(); ++j)
+        if (j != i) lons.push_back(rows[j].lon), lats.push_back(rows[j].lat);
+      const double d = km(rows[i].lon, rows[i].lat, median(lons), median(lats));
+      if (d > 25.0 && far++ < 10)
+        ADD_FAILURE() << code << " " << rows[i].name << ": " << d << " km";
+    }
+  }
+  EXPECT_EQ(far, 0);
+}
+
+// Islands and specials keep positions of their own, and a place positioned from a
+// neighbouring code keeps the marker class of its population.
+TEST_F(BuiltPlaces, IslandsAndSpecialsLieWhereTheyAre) {
+  struct Case {
+    const char* code;
+    const char* name;
+    double west, east, south, north;  // degrees
+  };
+  const Case cases[] = {
+      {"27498", "Helgoland", 7.8, 8.5, 54.0, 54.25},
+      {"27499", "Hamburg", 8.45, 8.55, 53.89, 53.95},  // the island Neuwerk
+      {"25980", "Sylt", 8.28, 8.34, 54.88, 54.93},     // Westerland, not List
+      {"25859", "Hallig Hooge", 8.50, 8.60, 54.55, 54.59},
+      {"18565", "Insel Hiddensee", 13.05, 13.14, 54.50, 54.61},
+      {"84359", "Simbach", 12.95, 13.10, 48.22, 48.30},  // am Inn, not near Landau
+  };
+  const std::vector<BuiltRow> rows = readPlaces(store);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [&](const BuiltRow& r) { return r.code == c.code && r.name == c.name; });
+    ASSERT_NE(it, rows.end());
+    EXPECT_GT(it->lon, std::llround(c.west * 1e4));
+    EXPECT_LT(it->lon, std::llround(c.east * 1e4));
+    EXPECT_GT(it->lat, std::llround(c.south * 1e4));
+    EXPECT_LT(it->lat, std::llround(c.north * 1e4));
+  }
+  auto weinstadt =
+      std::find_if(rows.begin(), rows.end(), [](const BuiltRow& r) { return r.code == "71384"; });
+  ASSERT_NE(weinstadt, rows.end());
+  EXPECT_GE(weinstadt->sizeClass, 5) << "26,000 people";
 }
 
 TEST_F(BuiltPlaces, MotorwaysArePolylinesInsideGermany) {

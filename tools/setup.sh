@@ -24,6 +24,8 @@ fi
 
 missing=()
 for p in "${wanted[@]}"; do
+  # Node.js from other sources (NodeSource) brings npm itself and conflicts with Debian's.
+  if [[ "$p" == npm ]] && command -v npm >/dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

@@ -1,5 +1,5 @@
 #!/bin/bash
-# mkdata on faulty help and font assets: the error names the asset and its line, and
+# mkdata on faulty help, font and motorway assets: the error names the asset and its line, and
 # the data files already in the output directory stay as they were (no half files).
 . "$(dirname "$0")/lib.sh" || exit 1
 enter_temp_dir
@@ -56,4 +56,12 @@ expect_failure "wrong character label" "mapfont.txt:.*: the character shown is n
 fresh_assets
 printf '= 65 A\n....\n....\n....\n....\n....\n....\n....\n....\n' >> "$work/assets/mapfont.txt"
 expect_failure "glyph twice" "mapfont.txt:.*: code 65 drawn twice"
+
+# A motorway waypoint at a namesake far off the line of its neighbours (Simbach near
+# Landau on the A94 between Marktl and Passau).
+fresh_assets
+printf 'A94 test\n@12.8500 48.2500 Marktl\n@12.7389 48.5661 Simbach\n@13.4300 48.5600 Passau\n' \
+  >> "$work/assets/motorways.txt"
+line=$(($(wc -l < "$work/assets/motorways.txt") - 1))
+expect_failure "waypoint off the line" "motorways.txt:$line: waypoint 32 km off the line of its neighbours"
 echo ok

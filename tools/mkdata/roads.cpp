@@ -117,7 +117,8 @@ std::vector<Polyline> readMotorways(const std::string& file,
       } else if (roads.empty()) {
         throw std::runtime_error("point before the first motorway line");
       } else {
-        roads.back().push_back(line[0] == '@' ? parseExplicitPoint(line) : resolvePlace(line, places));
+        roads.back().push_back(line[0] == '@' ? parseExplicitPoint(line)
+                                              : resolvePlace(line, places));
         roads.back().back().line = number;
       }
     } catch (const std::exception& e) {

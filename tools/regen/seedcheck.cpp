@@ -85,6 +85,15 @@ constexpr double kShoreBand2 = 4.0;
 // Threads for the per-window work: the machine is shared.
 constexpr unsigned kThreads = 6;
 
+// An int index or count as the size_t the containers take; never negative here.
+size_t u(int v) {
+  return static_cast<size_t>(v);
+}
+// The index of viewport pixel x, y in a viewport-sized array.
+size_t pixelIndex(int x, int y) {
+  return u(y - kTop) * u(kW) + u(x - kLeft);
+}
+
 struct Row {
   char typ;
   int64_t laenge, breite;
@@ -187,7 +196,7 @@ std::vector<uint8_t> readMask(const std::string& path) {
   std::vector<uint8_t> mask(size_t(kW) * kH);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      mask[size_t(y) * kW + x] = bytes[size_t(y + 1) * (kW + 2) + x + 1] != 0;
+      mask[u(y) * u(kW) + u(x)] = bytes[u(y + 1) * u(kW + 2) + u(x + 1)] != 0;
   return mask;
 }
 
@@ -206,7 +215,7 @@ void forEachParallel(size_t n, F work) {
 // The viewport's pixels as land, line or sea.
 struct Raster {
   std::vector<uint8_t> px = std::vector<uint8_t>(size_t(kW) * kH, kLand);
-  uint8_t& at(int x, int y) { return px[size_t(y - kTop) * kW + (x - kLeft)]; }
+  uint8_t& at(int x, int y) { return px[pixelIndex(x, y)]; }
   static bool inside(int x, int y) {
     return x >= kLeft && x <= kRight && y >= kTop && y <= kBottom;
   }
@@ -216,7 +225,7 @@ Raster rasterOf(const vemo::Screen& s) {
   Raster r;
   for (int y = kTop; y <= kBottom; ++y)
     for (int x = kLeft; x <= kRight; ++x) {
-      uint8_t c = s.pixels[size_t(y) * vemo::kScreenWidth + x];
+      uint8_t c = s.pixels[u(y) * u(vemo::kScreenWidth) + u(x)];
       r.at(x, y) = c == kBorderColour ? kLine : c == kSeaColour ? kSea : kLand;
     }
   return r;
@@ -247,16 +256,19 @@ Raster drawTable(const MapView& v, const std::vector<Row>& rows) {
 // `edges` to the outside of the viewport too (Felzenszwalb's two-pass transform).
 std::vector<double> lineDistance(Raster& lines, bool edges) {
   const double inf = 1e18;
+  // The one-dimensional transform of f in place: the lower envelope of the parabolas
+  // rooted at each sample, v holding their roots and z the bounds between them.
   auto edt1 = [&](std::vector<double>& f) {
-    int n = int(f.size());
+    const size_t n = f.size();
     std::vector<double> d(n), z(n + 1);
-    std::vector<int> v(n);
-    int k = 0;
+    std::vector<size_t> v(n);
+    size_t k = 0;
     v[0] = 0, z[0] = -inf, z[1] = inf;
-    for (int q = 1; q < n; ++q) {
+    auto sq = [](size_t i) { return double(i) * double(i); };
+    for (size_t q = 1; q < n; ++q) {
       double s;
       while (true) {
-        s = ((f[q] + double(q) * q) - (f[v[k]] + double(v[k]) * v[k])) / (2.0 * q - 2.0 * v[k]);
+        s = ((f[q] + sq(q)) - (f[v[k]] + sq(v[k]))) / (2.0 * double(q) - 2.0 * double(v[k]));
         if (s <= z[k] && k > 0)
           --k;
         else
@@ -269,35 +281,36 @@ std::vector<double> lineDistance(Raster& lines, bool edges) {
       ++k, v[k] = q, z[k] = s, z[k + 1] = inf;
     }
     k = 0;
-    for (int q = 0; q < n; ++q) {
-      while (z[k + 1] < q) ++k;
-      d[q] = double(q - v[k]) * (q - v[k]) + f[v[k]];
+    for (size_t q = 0; q < n; ++q) {
+      while (z[k + 1] < double(q)) ++k;
+      const double dq = double(q) - double(v[k]);
+      d[q] = dq * dq + f[v[k]];
     }
     f = d;
   };
   // A ring of pixels around the viewport stands for its edges.
-  int W = kW + 2, H = kH + 2;
-  std::vector<double> g(size_t(W) * H, inf);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
+  const size_t W = u(kW + 2), H = u(kH + 2);
+  std::vector<double> g(W * H, inf);
+  for (size_t y = 0; y < H; ++y)
+    for (size_t x = 0; x < W; ++x) {
       const bool ring = x == 0 || y == 0 || x == W - 1 || y == H - 1;
-      if ((ring && edges) || (!ring && lines.at(x - 1 + kLeft, y - 1 + kTop) == kLine))
-        g[size_t(y) * W + x] = 0;
+      if ((ring && edges) || (!ring && lines.at(int(x) - 1 + kLeft, int(y) - 1 + kTop) == kLine))
+        g[y * W + x] = 0;
     }
   std::vector<double> col(H), row(W);
-  for (int x = 0; x < W; ++x) {
-    for (int y = 0; y < H; ++y) col[y] = g[size_t(y) * W + x];
+  for (size_t x = 0; x < W; ++x) {
+    for (size_t y = 0; y < H; ++y) col[y] = g[y * W + x];
     edt1(col);
-    for (int y = 0; y < H; ++y) g[size_t(y) * W + x] = col[y];
+    for (size_t y = 0; y < H; ++y) g[y * W + x] = col[y];
   }
-  for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) row[x] = g[size_t(y) * W + x];
+  for (size_t y = 0; y < H; ++y) {
+    for (size_t x = 0; x < W; ++x) row[x] = g[y * W + x];
     edt1(row);
-    for (int x = 0; x < W; ++x) g[size_t(y) * W + x] = row[x];
+    for (size_t x = 0; x < W; ++x) g[y * W + x] = row[x];
   }
-  std::vector<double> out(size_t(kW) * kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) out[size_t(y) * kW + x] = g[size_t(y + 1) * W + x + 1];
+  std::vector<double> out(u(kW) * u(kH));
+  for (size_t y = 0; y < u(kH); ++y)
+    for (size_t x = 0; x < u(kW); ++x) out[y * u(kW) + x] = g[(y + 1) * W + x + 1];
   return out;
 }
 
@@ -314,7 +327,7 @@ Areas findAreas(const std::vector<uint8_t>& mask, Raster& lines, const std::vect
   a.id.assign(size_t(kW) * kH, -1);
   for (int y0 = kTop; y0 <= kBottom; ++y0)
     for (int x0 = kLeft; x0 <= kRight; ++x0) {
-      size_t i0 = size_t(y0 - kTop) * kW + (x0 - kLeft);
+      size_t i0 = pixelIndex(x0, y0);
       if (lines.at(x0, y0) == kLine || a.id[i0] >= 0) continue;
       int n = int(a.water.size());
       a.water.push_back(0), a.land.push_back(0), a.firmLand.push_back(0);
@@ -323,13 +336,13 @@ Areas findAreas(const std::vector<uint8_t>& mask, Raster& lines, const std::vect
       while (!stack.empty()) {
         auto [cx, cy] = stack.back();
         stack.pop_back();
-        size_t ci = size_t(cy - kTop) * kW + (cx - kLeft);
-        (mask[ci] ? a.land[n] : a.water[n])++;
-        a.firmLand[n] += firm[ci] && mask[ci];
+        size_t ci = pixelIndex(cx, cy);
+        (mask[ci] ? a.land[u(n)] : a.water[u(n)])++;
+        a.firmLand[u(n)] += firm[ci] && mask[ci];
         const int nx[4] = {cx + 1, cx - 1, cx, cx}, ny[4] = {cy, cy, cy + 1, cy - 1};
         for (int k = 0; k < 4; ++k) {
           if (!Raster::inside(nx[k], ny[k]) || lines.at(nx[k], ny[k]) == kLine) continue;
-          size_t ni = size_t(ny[k] - kTop) * kW + (nx[k] - kLeft);
+          size_t ni = pixelIndex(nx[k], ny[k]);
           if (a.id[ni] < 0) a.id[ni] = n, stack.push_back({nx[k], ny[k]});
         }
       }
@@ -366,12 +379,12 @@ int seedArea(const Window& w, const Prepared& p, const Seed& s) {
   vemo::PixelPoint px =
       vemo::worldToPixel(vp, vemo::fixedToSingle(s.lon), vemo::fixedToSingle(s.lat));
   if (!Raster::inside(px.x, px.y)) return -1;
-  const size_t i = size_t(px.y - kTop) * kW + (px.x - kLeft);
+  const size_t i = pixelIndex(px.x, px.y);
   return p.lines.px[i] == kLine ? -1 : p.areas.id[i];
 }
 
 bool isWaterArea(const Areas& a, int n) {
-  return a.water[n] >= 3 && a.water[n] > a.land[n];
+  return a.water[u(n)] >= 3 && a.water[u(n)] > a.land[u(n)];
 }
 
 // The segments of the land layer in home-window pixel units, in buckets of a grid, to
@@ -385,7 +398,7 @@ class LineIndex {
     pxLat_ = (home.north - home.south) / double(home.viewBottom - home.viewTop);
     double px = 0, py = 0;
     for (const Row& r : rows) {
-      auto [x, y] = toPixels(r.laenge / 1e4, r.breite / 1e4);
+      auto [x, y] = toPixels(double(r.laenge) / 1e4, double(r.breite) / 1e4);
       if (r.typ == '0') add({px, py, x, y});
       px = x, py = y;
     }
@@ -456,7 +469,7 @@ std::string landAt(const Window& w, const Prepared& p, int area) {
       vemo::WorldPoint wp = vemo::screenToWorld(w.view, int(i % kW) + kLeft, int(i / kW) + kTop);
       char buf[64];
       std::snprintf(buf, sizeof buf, " (land at %.4f %.4f, %d pixels)", wp.lon, wp.lat,
-                    p.areas.firmLand[area]);
+                    p.areas.firmLand[u(area)]);
       return buf;
     }
   return "";
@@ -491,16 +504,16 @@ struct Judge {
     for (size_t k = 0; k < windows.size(); ++k) {
       const int area = seedArea(windows[k], prepared[k], s);
       if (area < 0) continue;
-      if (prepared[k].areas.firmLand[area] > 0 && v.floodWindows++ < 3)
+      if (prepared[k].areas.firmLand[u(area)] > 0 && v.floodWindows++ < 3)
         v.where += " " + windows[k].name + landAt(windows[k], prepared[k], area);
-      if (!seen[k][area]) v.adds = true;
+      if (!seen[k][u(area)]) v.adds = true;
     }
     return v;
   }
   void keep(const Seed& s) {
     for (size_t k = 0; k < windows.size(); ++k) {
       const int area = seedArea(windows[k], prepared[k], s);
-      if (area >= 0) seen[k][area] = 1;
+      if (area >= 0) seen[k][u(area)] = 1;
     }
     kept.push_back(s);
   }
@@ -519,7 +532,7 @@ std::map<int, std::vector<size_t>> candidatesByArea(const Window& w, const Prepa
     const float lon = vemo::fixedToSingle(cands[c].lon), lat = vemo::fixedToSingle(cands[c].lat);
     if (lon < west || lon > east || lat < south || lat > north) continue;
     const int a = seedArea(w, p, cands[c]);
-    if (a >= 0 && !seen[a] && isWaterArea(p.areas, a)) out[a].push_back(c);
+    if (a >= 0 && !seen[u(a)] && isWaterArea(p.areas, a)) out[a].push_back(c);
   }
   if (out.empty()) return out;
   Raster lines = p.lines;
@@ -528,7 +541,7 @@ std::map<int, std::vector<size_t>> candidatesByArea(const Window& w, const Prepa
   auto distOf = [&](size_t c) {
     vemo::PixelPoint px = vemo::worldToPixel(vp, vemo::fixedToSingle(cands[c].lon),
                                              vemo::fixedToSingle(cands[c].lat));
-    return dist[size_t(px.y - kTop) * kW + (px.x - kLeft)];
+    return dist[pixelIndex(px.x, px.y)];
   };
   for (auto& [a, list] : out)
     std::stable_sort(list.begin(), list.end(),
@@ -536,8 +549,8 @@ std::map<int, std::vector<size_t>> candidatesByArea(const Window& w, const Prepa
   return out;
 }
 
-int place(const std::string& linesPath, const std::string& windowsPath,
-          const std::string& gridPath, const std::string& candidatesPath) {
+int place(const std::string& linesPath, const std::string& windowsPath, const std::string& gridPath,
+          const std::string& candidatesPath) {
   const std::vector<Row> lines = readTable(linesPath);
   const std::vector<Window> windows = readWindows(windowsPath);
   const LineIndex index(lines);
@@ -550,8 +563,9 @@ int place(const std::string& linesPath, const std::string& windowsPath,
   int refused = 0;
   auto refuse = [&](const Seed& s, const Verdict& v, const char* origin) {
     ++refused;
-    std::cerr << "refused " << origin << " seed " << s.lon / 1e4 << " " << s.lat / 1e4
-              << ": fills land in " << v.floodWindows << " windows:" << v.where << "\n";
+    std::cerr << "refused " << origin << " seed " << double(s.lon) / 1e4 << " "
+              << double(s.lat) / 1e4 << ": fills land in " << v.floodWindows
+              << " windows:" << v.where << "\n";
   };
   for (const Seed& s : grid) {
     const Verdict v = judge.judge(s);
@@ -577,7 +591,7 @@ int place(const std::string& linesPath, const std::string& windowsPath,
   int areasLeft = 0;
   for (size_t k : order) {
     for (auto& [a, list] : candidatesByArea(windows[k], prepared[k], judge.seen[k], cands)) {
-      if (judge.seen[k][a]) continue;
+      if (judge.seen[k][u(a)]) continue;
       bool placed = false;
       for (size_t n = 0; n < list.size() && n < 8 && !placed; ++n) {
         const Verdict v = judge.judge(cands[list[n]]);
@@ -591,7 +605,8 @@ int place(const std::string& linesPath, const std::string& windowsPath,
       areasLeft += !placed;
     }
   }
-  for (const Seed& s : judge.kept) std::printf("2\t%.4f\t%.4f\n", s.lat / 1e4, s.lon / 1e4);
+  for (const Seed& s : judge.kept)
+    std::printf("2\t%.4f\t%.4f\n", double(s.lat) / 1e4, double(s.lon) / 1e4);
   std::cerr << "windows " << windows.size() << "; grid points " << grid.size() + size_t(gridNear)
             << " (" << gridNear << " nearer than " << kSeedPixels
             << " home pixels to a line), area candidates " << cands.size() + size_t(candNear)
@@ -645,10 +660,11 @@ int check(const std::string& tablePath, const std::string& windowsPath) {
     all.add(per[k]);
   }
   auto print = [](const std::string& kind, const Figures& f) {
-    std::printf("%-8s windows %5ld  land pixels flooded %ld  water pixels left unfilled %ld of %ld "
-                "(%.2f %%)\n",
-                kind.c_str(), f.windows, f.flooded, f.waterLeft, f.water,
-                f.water ? 100.0 * double(f.waterLeft) / double(f.water) : 0.0);
+    std::printf(
+        "%-8s windows %5ld  land pixels flooded %ld  water pixels left unfilled %ld of %ld "
+        "(%.2f %%)\n",
+        kind.c_str(), f.windows, f.flooded, f.waterLeft, f.water,
+        f.water ? 100.0 * double(f.waterLeft) / double(f.water) : 0.0);
   };
   for (const auto& [kind, f] : byKind) print(kind, f);
   print("all", all);
@@ -674,8 +690,9 @@ int shores(const std::string& linesPath, double west, double east, double south,
     const bool closed = first.laenge == last.laenge && first.breite == last.breite && j - i > 2;
     if (!closed && !(onEdge(first) && onEdge(last))) {
       ++open;
-      std::printf("open shore polyline at row %zu: %.4f %.4f .. %.4f %.4f\n", i, first.laenge / 1e4,
-                  first.breite / 1e4, last.laenge / 1e4, last.breite / 1e4);
+      std::printf("open shore polyline at row %zu: %.4f %.4f .. %.4f %.4f\n", i,
+                  double(first.laenge) / 1e4, double(first.breite) / 1e4, double(last.laenge) / 1e4,
+                  double(last.breite) / 1e4);
     }
     i = j;
   }
@@ -702,8 +719,7 @@ bool mixed(const std::vector<uint8_t>& mask, const MapView& from, int x1, int y1
   vemo::deriveCorner(sel, x1 + width, from.viewBottom);
   int land = 0, water = 0;
   for (int y = sel.y1; y <= sel.y2; ++y)
-    for (int x = sel.x1; x <= sel.x2; ++x)
-      (mask[size_t(y - kTop) * kW + (x - kLeft)] ? land : water)++;
+    for (int x = sel.x1; x <= sel.x2; ++x) (mask[pixelIndex(x, y)] ? land : water)++;
   return land > 0 && water > 0;
 }
 
@@ -727,9 +743,9 @@ int sweep(const std::string& homeMaskPath) {
         vemo::ZoomSelection sel{x1, y1, x1, y1};
         vemo::deriveCorner(sel, x1 + width, home.viewBottom);
         if (sel.x2 - sel.x1 != width || !mixed(mask, home, x1, y1, width)) continue;
-        printWindow("sweep" + std::to_string(width) + "_" + std::to_string(x1) + "_" +
-                        std::to_string(y1),
-                    v);
+        printWindow(
+            "sweep" + std::to_string(width) + "_" + std::to_string(x1) + "_" + std::to_string(y1),
+            v);
         ++count;
       }
   }
