@@ -1,14 +1,8 @@
 #!/bin/bash
 # "Ort aussuchen" on the bundled data with the keyboard alone: the chooser opens with the
 # A places, and at letter O the pick list scrolls to the places whose names begin with Ö.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT
-cd "$work"
+. "$(dirname "$0")/lib.sh"
+enter_run_copy
 
 {
   printf 'key Enter\nexpect Handbuch (Hilfe)\nkey Enter\nexpect Ort aussuchen\nkey Tab\nkey Enter\n'
@@ -18,9 +12,8 @@ cd "$work"
   for i in $(seq -w 0 24); do printf 'textdump o%s.txt\nkey PgDn\n' "$i"; done
   printf 'key Tab\nkey Tab\nkey Enter\nexpect in der Gegend sind auch:\ntextdump after.txt\n'
 } > chooser.vs
-"$VEMO_SCRIPT" chooser.vs 2> err.txt
-status=$?
-[ $status -eq 3 ] || fail "chooser session exited $status: $(cat err.txt)"
+run_script chooser.vs
+expect_status 3 "chooser session"
 
 # The pick list: rows 9-12 of the screen (rows 4-7 of the window's interior).
 listRows() { sed -n '9,12p' "$1"; }
@@ -32,5 +25,5 @@ for f in o*.txt; do
 done
 [ -n "$found" ] || fail "no place beginning with Ö under O"
 listRows "$found" | grep -q " A[a-z]" && fail "A names left in the O list"
-grep -q "Aussuchen" after.txt && fail "chooser still open after cancel"
+lacks after.txt "Aussuchen"
 echo "ok"

@@ -3,14 +3,8 @@
 # saved is in DORTE after "Ende" with its longitude and latitude exactly as before; a
 # database that refuses the write ends the run in the critical-error report with the
 # settings written all the same.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT
-cd "$work"
+. "$(dirname "$0")/lib.sh"
+enter_run_copy
 
 row() { python3 -c "
 import sqlite3, sys
@@ -61,12 +55,11 @@ key Tab
 key Tab
 key Enter
 EOF2
-"$VEMO_SCRIPT" edit.vs 2> err.txt
-status=$?
-[ $status -eq 0 ] || fail "editor session exited $status: $(cat err.txt)"
+run_script edit.vs
+expect_status 0 "editor session"
 for text in "PLZ    : 01067" "Ort    : Dresden" "Laenge :  13.73" "Breite :  51.05" "hervorheben" \
   "Durchmesser" "fixieren" " speichern " "   Abbruch   "; do
-  grep -q -- "$text" data.txt || fail "data screen lacks \"$text\""
+  has data.txt "$text"
 done
 after=$(row "01067 ")
 [ "$after" = "Dresden-Altstadt    |137383|510509" ] || fail "after the edit: $after"

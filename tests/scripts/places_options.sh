@@ -2,18 +2,13 @@
 # "Parameter" and "Farben" on the bundled data with the keyboard alone: OK in the settings
 # dialog sets the marker divisor to 108, a changed "Meer" stores the new sea colour, and
 # both are in "C1.PDT" after "Ende".
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT
-cd "$work"
+. "$(dirname "$0")/lib.sh"
+enter_run_copy
 
 # A first run that ends at once writes the settings file; then the divisor is made 36.
 printf 'key Enter\nexpect Handbuch (Hilfe)\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n' > end.vs
-"$VEMO_SCRIPT" end.vs 2> err.txt || fail "first run: $(cat err.txt)"
+run_script end.vs
+expect_status 0 "first run"
 settings() { python3 -c "import struct, sys; d = open('C1.PDT', 'rb').read(); print(struct.unpack_from('<h', d, int(sys.argv[1]))[0])" "$1"; }
 python3 -c "
 import struct
@@ -77,16 +72,15 @@ key Tab
 key Tab
 key Enter
 EOF2
-"$VEMO_SCRIPT" options.vs 2> err.txt
-status=$?
-[ $status -eq 0 ] || fail "options run exited $status: $(cat err.txt)"
+run_script options.vs
+expect_status 0 "options run"
 for text in "Programm:" "Groesse der Orte:" "Orte aus der Gegend anzeigen" "Datei:" "Begrenzer:" \
   "runden" "Statistik"; do
-  grep -q "$text" settings.txt || fail "settings dialog lacks $text"
+  has settings.txt "$text"
 done
 for text in "Orte auf der karte              " "Orte aus datei     hervorgehoben" "Grenzen    " \
   "Meer       " "Fluesse    " "Autobahnen " "Text       "; do
-  grep -q "$text" colours.txt || fail "colour dialog lacks \"$text\""
+  has colours.txt "$text"
 done
 [ "$(settings 89)" = 108 ] || fail "markerScale after Ende: $(settings 89)"
 [ "$(settings 18)" = 10 ] || fail "sea colour after Ende: $(settings 18)"

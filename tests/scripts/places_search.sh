@@ -2,14 +2,8 @@
 # "Ort suchen" on the bundled data with the keyboard alone: 01067 shows Dresden under the
 # "zeigen" frame, münchen a place whose name begins with München, and after Esc the map
 # screen is back.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT
-cd "$work"
+. "$(dirname "$0")/lib.sh"
+enter_run_copy
 
 cat > search.vs <<'EOF2'
 expect in der Gegend sind auch:
@@ -39,26 +33,21 @@ expect in der Gegend sind auch:
 textdump after.txt
 screenshot after.png
 EOF2
-"$VEMO_SCRIPT" search.vs 2> err.txt
-status=$?
-[ $status -eq 3 ] || fail "search session exited $status: $(cat err.txt)"
+run_script search.vs
+expect_status 3 "search session"
 
-# Characters `length` of screen row `row` from column `column` (all from 1).
-cells() { python3 -c "import sys; l = open(sys.argv[1], encoding='utf-8').read().split('\n'); r, c, n = map(int, sys.argv[2:]); print(l[r - 1][c - 1:c - 1 + n])" "$@"; }
-
-grep -q "Ort suchen und anzeigen" dialog.txt || fail "no search dialog"
-grep -q "Ort / PLZ :" dialog.txt || fail "no search field"
-[ "$(cells dresden.txt 2 46 35 | grep -c zeigen)" = 1 ] || fail "no zeigen frame: $(cells dresden.txt 2 46 35)"
-[ "$(cells dresden.txt 3 49 6)" = "01067 " ] || fail "code: $(cells dresden.txt 3 49 6)"
-[ "$(cells dresden.txt 4 49 20)" = "Dresden             " ] || fail "name: $(cells dresden.txt 4 49 20)"
-case "$(cells muenchen.txt 4 49 20)" in
-  München*) ;;
-  *) fail "münchen shows $(cells muenchen.txt 4 49 20)" ;;
-esac
-grep -q "zeigen" after.txt && fail "zeigen frame still shown"
-grep -q "Ort suchen und anzeigen" after.txt && fail "dialog still shown"
-grep -q "in der Gegend sind auch:" after.txt || fail "map screen not back"
-[ "$(cells after.txt 4 49 7)" = "München" ] || fail "current place after the search: $(cells after.txt 4 49 20)"
+has dialog.txt "Ort suchen und anzeigen"
+has dialog.txt "Ort / PLZ :"
+# "zeigen" in the frame over the place panel (columns 46-80, rows 2-6), the place in it
+expect_cell dresden.txt 60 2 "zeigen"
+expect_cell dresden.txt 49 3 "01067 "
+expect_cell dresden.txt 49 4 "Dresden             "
+expect_cell muenchen.txt 60 2 "zeigen"
+expect_cell muenchen.txt 49 4 "München"
+lacks after.txt "zeigen"
+lacks after.txt "Ort suchen und anzeigen"
+has after.txt "in der Gegend sind auch:"
+expect_cell after.txt 49 4 "München"
 # The leader line: drawn in XOR colour 12 from Dresden to the panel while it is shown,
 # and after the search every pixel of the map is as it was before.
 python3 - <<'PY' || fail "leader line"
