@@ -313,6 +313,10 @@ TEST_F(TableStoreTest, ErrorNumbers) {
   sqlite3_open(noIndex.c_str(), &raw);
   sqlite3_exec(raw, "DROP INDEX ORT", nullptr, nullptr, nullptr);
   sqlite3_close(raw);
+  // A schema format number SQLite does not know: its generic error, a damaged file here.
+  fs::path badFormat = dir / "format.mdb";
+  fs::copy_file(db, badFormat);
+  std::fstream(badFormat, std::ios::in | std::ios::out | std::ios::binary).seekp(47).put(9);
 
   PlaceRecord r;
   MapPoint p;
@@ -326,6 +330,8 @@ TEST_F(TableStoreTest, ErrorNumbers) {
       {"missing directory", 76,
        [&] { open(store, (dir / "nodir" / "C1.MDB").string(), "DORTE", Layout::Place, 5); }},
       {"not a database", 88, [&] { open(store, garbage.string(), "DORTE", Layout::Place, 5); }},
+      {"unsupported file format", 88,
+       [&] { open(store, badFormat.string(), "DORTE", Layout::Place, 5); }},
       {"missing table", 82, [&] { open(store, db, "DRoad", Layout::MapPoint, 5); }},
       {"unknown table", 82, [&] { open(store, db, "users; --", Layout::Place, 5); }},
       {"missing index", 83,
@@ -383,6 +389,10 @@ TEST(ErrorNumberMapping, SqliteAndFileFailures) {
     files[] = {{ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EROFS, 70},
                {ENOSPC, 61}, {EIO, 57},     {EMFILE, 67}, {EISDIR, 64}};
   for (const Case& c : sqlite) EXPECT_EQ(sqliteErrorNumber(c.code), c.expected) << c.code;
+  // Reading a database, out of memory and the generic error come from a malformed file.
+  for (int code : {SQLITE_NOMEM, SQLITE_ERROR, SQLITE_IOERR_NOMEM, SQLITE_CORRUPT})
+    EXPECT_EQ(sqliteReadErrorNumber(code), 88) << code;
+  EXPECT_EQ(sqliteReadErrorNumber(SQLITE_FULL), 61);
   for (const Case& c : files) EXPECT_EQ(fileErrorNumber(c.code), c.expected) << c.code;
 }
 

@@ -33,4 +33,16 @@ int sqliteErrorNumber(int resultCode) {
   }
 }
 
+int sqliteReadErrorNumber(int resultCode) {
+  switch (resultCode & 0xff) {
+    case SQLITE_NOMEM:
+    case SQLITE_ERROR:
+      return kErrDatabaseDamaged;
+    case SQLITE_IOERR:
+      return resultCode == SQLITE_IOERR_NOMEM ? kErrDatabaseDamaged : kErrDeviceIo;
+    default:
+      return sqliteErrorNumber(resultCode);
+  }
+}
+
 }  // namespace vemo

@@ -100,6 +100,11 @@ struct StatementUse {
   raiseError(sqliteErrorNumber(rc));
 }
 
+// A failure while opening the file or reading its rows.
+[[noreturn]] void raiseRead(int rc) {
+  raiseError(sqliteReadErrorNumber(rc));
+}
+
 void exec(Connection& c, const char* sql) {
   int rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) raiseSqlite(sqlite3_extended_errcode(c.db));
@@ -112,7 +117,7 @@ bool step(sqlite3_stmt* stmt) {
   if (rc == SQLITE_DONE) return false;
   rc = sqlite3_extended_errcode(sqlite3_db_handle(stmt));
   sqlite3_reset(stmt);
-  raiseSqlite(rc);
+  raiseRead(rc);
 }
 
 std::string quoted(const char* name) {
@@ -264,7 +269,7 @@ sqlite3_stmt* statement(Cursor& cur, Op op) {
   if (rc != SQLITE_OK) {
     // A column the layout needs is missing from the file's table.
     int code = sqlite3_extended_errcode(cur.conn->db);
-    raiseError((code & 0xff) == SQLITE_ERROR ? kErrInvalidColumn : sqliteErrorNumber(code));
+    raiseError((code & 0xff) == SQLITE_ERROR ? kErrInvalidColumn : sqliteReadErrorNumber(code));
   }
   cur.conn->statements.emplace(id, stmt);
   ensureTransaction(*cur.conn);
@@ -304,14 +309,14 @@ Cursor& cursorOf(TableStoreState& s, int handle) {
 bool hasRow(sqlite3* db, const char* sql, const char* a, const char* b) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-    raiseSqlite(sqlite3_extended_errcode(db));
+    raiseRead(sqlite3_extended_errcode(db));
   sqlite3_bind_text(stmt, 1, a, -1, SQLITE_STATIC);
   if (b) sqlite3_bind_text(stmt, 2, b, -1, SQLITE_STATIC);
   int rc = sqlite3_step(stmt);
   bool found = rc == SQLITE_ROW;
   int err = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
   sqlite3_finalize(stmt);
-  if (err != SQLITE_OK) raiseSqlite(err);
+  if (err != SQLITE_OK) raiseRead(err);
   return found;
 }
 
@@ -326,7 +331,7 @@ Connection& connectionFor(TableStoreState& s, std::string_view file) {
   if (rc != SQLITE_OK) {
     rc = db ? sqlite3_extended_errcode(db) : rc;
     sqlite3_close(db);
-    raiseSqlite(rc);
+    raiseRead(rc);
   }
   sqlite3_busy_timeout(db, 500);
   auto c = std::make_unique<Connection>();
@@ -426,7 +431,7 @@ bool stepRun(Cursor& cur) {
   sqlite3_reset(cur.run);
   cur.conn->running.erase(cur.run);
   cur.run = nullptr;
-  if (rc != SQLITE_OK) raiseSqlite(rc);
+  if (rc != SQLITE_OK) raiseRead(rc);
   return false;
 }
 

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Faults from outside the program end in its report, never in a lost settings file or a
-# death by signal: a file-size limit, a damaged index, a damaged database.
+# death by signal: a file-size limit, a damaged index, a damaged database header.
 . "$(dirname "$0")/lib.sh" || exit 1
 enter_run_copy
 cp C1.MDB good.mdb
@@ -47,6 +47,12 @@ run_script start.vs
 has_line start.vs.err "Fehlercode:  88"
 [ "$(stat -c %s C1.PDT)" -eq 128 ] || fail "C1.PDT is $(stat -c %s C1.PDT) bytes, not 128"
 lacks start.vs.err "Die Einstellungen konnten nicht gesichert werden."
+cp good.mdb C1.MDB
+
+# A schema format SQLite does not know (its generic error) is a damaged database too.
+printf '\011' | dd of=C1.MDB bs=1 seek=47 conv=notrunc status=none
+run_script start.vs
+has_line start.vs.err "Fehlercode:  88"
 cp good.mdb C1.MDB
 
 echo "ok"
