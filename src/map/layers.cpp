@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/placeseek.h"
+#include "platform/files.h"
 #include "platform/viewport.h"
 #include "shell/boxes.h"
 
@@ -35,7 +36,7 @@ void drawLayer(ProgramState& st, std::string_view tableName, int lineColour) {
   applyMapView(screen, st.view);
 
   const int handle = nextFreeHandle(st.tables);
-  open(st.tables, "C1.MDB", tableName, Layout::MapPoint, handle);
+  open(st.tables, resolvedName("C1.MDB"), tableName, Layout::MapPoint, handle);
   setIndex(st.tables, handle, "");
   moveFirst(st.tables, handle);
   const uint8_t line = screenColour(lineColour);

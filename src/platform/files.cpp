@@ -153,6 +153,12 @@ int resolveName(std::string_view dosName, std::string& hostPath) {
   return hostPath.empty() ? kErrBadFileName : 0;
 }
 
+std::string resolvedName(std::string_view dosName) {
+  std::string host;
+  if (int error = resolveName(dosName, host)) raiseError(error);
+  return host;
+}
+
 int errorNumberOfErrno(int err, const std::string& hostPath) {
   if (err == ENOENT && !hostPath.empty()) {
     // A missing file in a missing directory is "path not found".

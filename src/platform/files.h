@@ -21,6 +21,9 @@ inline constexpr int kErrNoSuchDrive = kErrDeviceUnavailable;  // a drive other 
 // Returns 0, or an error number (kErrNoSuchDrive for a drive other than C:,
 // kErrBadFileName for an empty name).
 int resolveName(std::string_view dosName, std::string& hostPath);
+// The same for a file the program opens by a fixed name ("C1.MDB"): the host path, or
+// the error number raised. Every such open goes through it, so that "c1.mdb" serves.
+std::string resolvedName(std::string_view dosName);
 // The error number of a failed host file operation (errno), as the error report knows
 // them: kErrFileNotFound, kErrPathNotFound, kErrPermissionDenied, kErrDiskFull, ...
 // `hostPath` tells a missing file from a missing directory.

@@ -14,10 +14,7 @@ namespace {
 // A bare DOS file name as a path of this platform: an existing file of that name in any
 // letter case, else the name as given.
 std::string localName(const std::string& dosName) {
-  std::string path;
-  int error = resolveName(dosName, path);
-  if (error != 0) raiseError(error);
-  return path;
+  return resolvedName(dosName);
 }
 
 void startRun(ProgramState& st) {

@@ -55,4 +55,22 @@ run_script start.vs
 has_line start.vs.err "Fehlercode:  88"
 cp good.mdb C1.MDB
 
+# Every file is found without regard to letter case: "c1.mdb" serves start-up and the
+# land layer of "Karte neu zeichnen" alike.
+mv C1.MDB c1.mdb
+cat > land.vs <<'EOF2'
+expect in der Gegend sind auch:
+key Enter
+key Tab
+key Enter
+expect Karte neu zeichnen
+key Enter
+expect-pixel 200 250 7
+screenshot land.png
+EOF2
+run_script land.vs
+expect_status 3 "land layer from c1.mdb"
+expect_pixel land.png 200 250 7 "land not drawn from c1.mdb"
+mv c1.mdb C1.MDB
+
 echo "ok"
