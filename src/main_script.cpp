@@ -9,6 +9,7 @@
 
 #include "platform/headless_display.h"
 #include "platform/platform.h"
+#include "platform/printer_lpt.h"
 #include "platform/signals.h"
 #include "shell/program.h"
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
   }
 
   Platform platform;
+  LptPrinterPort printer;
+  platform.printer = &printer;
   HeadlessDisplay display(std::move(commands), options);
   display.attach(platform.screen, platform.text);
   platform.display = &display;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "platform/printer_lpt.h"
 #include "platform/sdl_display.h"
 #include "platform/signals.h"
 #include "shell/program.h"
@@ -11,6 +12,8 @@ int main() {
   using namespace vemo;
   ignoreWriteSignals();
   Platform platform;
+  LptPrinterPort printer;
+  platform.printer = &printer;
   try {
     SdlDisplay display;
     platform.display = &display;

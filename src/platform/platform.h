@@ -1,8 +1,10 @@
 // The platform record: the screen, the text screen, the backend and the input it
-// delivers. The window kit and every command reach screen and input through it.
+// delivers, and the printer ports. The window kit and every command reach screen and
+// input through it.
 #pragma once
 
 #include "platform/display.h"
+#include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
 
@@ -12,6 +14,7 @@ struct Platform {
   Screen screen;
   TextScreen text;
   Display* display = nullptr;
+  PrinterPort* printer = nullptr;  // the parallel ports; none attached when null
   InputState input;
   int mouseLimitLeft = 0, mouseLimitRight = kScreenWidth - 1;
   uint64_t presentedChanges = ~uint64_t{0};

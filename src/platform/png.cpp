@@ -25,19 +25,53 @@ void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
   putU32(out, uint32_t(crc));
 }
 
-}  // namespace
+const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-std::vector<uint8_t> encodePalettePng(int width, int height, std::span<const uint8_t> indices,
-                                      std::span<const Rgb> palette) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  std::vector<uint8_t> out(kSignature, kSignature + 8);
-
+std::vector<uint8_t> headerChunk(int width, int height, uint8_t bitDepth, uint8_t colourType) {
   std::vector<uint8_t> header;
   putU32(header, uint32_t(width));
   putU32(header, uint32_t(height));
-  header.insert(header.end(),
-                {8, 3, 0, 0, 0});  // 8 bits, palette, deflate, no filter, no interlace
-  putChunk(out, "IHDR", header);
+  header.insert(header.end(), {bitDepth, colourType, 0, 0, 0});  // deflate, no filter, no interlace
+  return header;
+}
+
+// The IDAT and IEND chunks of the filtered rows (each row led by its filter byte).
+void putImage(std::vector<uint8_t>& out, const std::vector<uint8_t>& raw) {
+  uLongf packedSize = compressBound(uLong(raw.size()));
+  std::vector<uint8_t> packed(packedSize);
+  compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_BEST_SPEED);
+  packed.resize(packedSize);
+  putChunk(out, "IDAT", packed);
+  putChunk(out, "IEND", {});
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeBitmapPng(int width, int height, std::span<const uint8_t> dots) {
+  std::vector<uint8_t> out(kSignature, kSignature + 8);
+  putChunk(out, "IHDR", headerChunk(width, height, 1, 0));  // 1 bit, greyscale
+  const size_t rowBytes = (size_t(width) + 7) / 8;
+  std::vector<uint8_t> raw;
+  raw.reserve(size_t(height) * (rowBytes + 1));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);  // filter type 0 (none)
+    const uint8_t* row = dots.data() + size_t(y) * size_t(width);
+    for (size_t byte = 0; byte < rowBytes; ++byte) {
+      uint8_t bits = 0xFF;  // white
+      for (size_t i = 0; i < 8 && byte * 8 + i < size_t(width); ++i) {
+        if (row[byte * 8 + i]) bits = uint8_t(bits & ~(0x80 >> i));
+      }
+      raw.push_back(bits);
+    }
+  }
+  putImage(out, raw);
+  return out;
+}
+
+std::vector<uint8_t> encodePalettePng(int width, int height, std::span<const uint8_t> indices,
+                                      std::span<const Rgb> palette) {
+  std::vector<uint8_t> out(kSignature, kSignature + 8);
+  putChunk(out, "IHDR", headerChunk(width, height, 8, 3));  // 8 bits, palette
 
   std::vector<uint8_t> plte;
   for (const Rgb& c : palette) plte.insert(plte.end(), {c.r, c.g, c.b});
@@ -51,12 +85,7 @@ std::vector<uint8_t> encodePalettePng(int width, int height, std::span<const uin
     const uint8_t* row = indices.data() + size_t(y) * size_t(width);
     raw.insert(raw.end(), row, row + width);
   }
-  uLongf packedSize = compressBound(uLong(raw.size()));
-  std::vector<uint8_t> packed(packedSize);
-  compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_BEST_SPEED);
-  packed.resize(packedSize);
-  putChunk(out, "IDAT", packed);
-  putChunk(out, "IEND", {});
+  putImage(out, raw);
   return out;
 }
 

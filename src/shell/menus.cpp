@@ -23,6 +23,8 @@
 #include "places/settingsdialog.h"
 #include "places/statistics.h"
 #include "platform/cp437.h"
+#include "print/printerselect.h"
+#include "print/printmap.h"
 #include "routes/routes.h"
 
 namespace vemo {
@@ -117,7 +119,7 @@ const Menu kMapMenu{"Orte-Menü",
                         {1, 15, kEntryPictures, "Karte speichern", 4, 0, kCommand, saveMap},
                         {1, 17, kEntryPictures, "Karte laden", 4, 0, kCommand,
                          [](ProgramState& st) { loadMap(st, kLoadMapAsking); }},
-                        {1, 20, kEntryPictures, "Karte drucken", 4, 0, kCommand, commandToCome},
+                        {1, 20, kEntryPictures, "Karte drucken", 4, 0, kCommand, printMap},
                         {28, 15, kHelpPictures, nullptr, 0, 0, kHelp},
                         {28, 20, kCancelPictures, ".", 7, 0, kCancel},
                     }};
@@ -133,7 +135,7 @@ const Menu kFileMenu{
         {1, 6, kEntryPictures, "Statistik", 4, 0, kCommand, showGroupStatistics},
         {1, 10, kEntryPictures, "Parameter", 4, 0, kCommand, editSettings},
         {1, 12, kEntryPictures, "Farben", 4, 0, kCommand, colourDialog},
-        {1, 14, kEntryPictures, "Drucker", 4, 0, kCommand, commandToCome},
+        {1, 14, kEntryPictures, "Drucker", 4, 0, kCommand, selectPrinter},
         {25, 10, kHelpPictures, "Hilfe", 7, 1, kHelp},
         {25, 14, kCancelPictures, ".", 7, 0, kCancel},
     }};

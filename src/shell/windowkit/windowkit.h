@@ -344,4 +344,8 @@ void showMouse(WindowKit& kit);
 // Horizontal range of the pointer in pixels (0, 639 for the whole screen).
 void limitMouseX(WindowKit& kit, int left, int right);
 
+// --- printer (printerstatus.cpp) ---------------------------------------------------------
+// The status byte of parallel port 1-3 (printer.h), asked without sending anything.
+uint8_t printerStatus(WindowKit& kit, int port);
+
 }  // namespace vemo

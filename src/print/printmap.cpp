@@ -1,0 +1,122 @@
+// The print job: printer check, the choice of orientation and colours, the covered side
+// windows and the raster output.
+//
+//   printer status --not ready--> "Achtung !!!" --OK--> printer status
+//        | ready                        | cancel: end, nothing printed
+//        v
+//   "Karte drucken" --abbruch--> end, nothing printed
+//        | ok
+//        v
+//   side windows covered -> raster output -> cover closed
+//        -> "Druck abgebrochen !" when the printer stopped the transfer
+#include "print/printmap.h"
+
+#include "data/records.h"
+#include "print/rasterprint.h"
+#include "shell/boxes.h"
+
+namespace vemo {
+
+namespace {
+
+enum PrintField { kPortrait = 1, kLandscape = 2, kPatterns = 3, kBlack = 4, kOk = 5, kCancel = 6 };
+
+// Asks the user to make the printer ready: true for OK, false for cancel.
+bool askForPrinter(ProgramState& st) {
+  WindowKit& kit = st.kit;
+  int handle = 0;
+  openWindow(kit, 20, 12, 62, 21, 182, 0x71, "Achtung !!!", handle, &st.saveBuffer);
+  printText(kit, handle, 5, 1, 0x71, "Drucker nicht betriebsbereit !!!");
+  beginForm(kit, handle, 2, 1);
+  addButton(kit, 1, 8, 4, 0, 0, 8, 8, 9);
+  addLabel(kit, 1, 7, 0, 0x77, 0x7F, ".");
+  addButton(kit, 2, 24, 4, 0, 0, 10, 10, 11);
+  addLabel(kit, 2, 7, 0, 0x77, 0x7F, ".");
+  FormEvent e;
+  do {
+    e = waitEvent(kit);
+  } while (!(e.activated && (e.field == 1 || e.field == 2)));
+  closeWindow(kit, handle);
+  return e.field == 1;
+}
+
+struct PrintChoice {
+  bool print = false;
+  bool landscape = true;
+  bool patterns = false;
+};
+
+// The dialog "Karte drucken"; "quer" and "Farben schwarz" are preselected every time.
+PrintChoice askForFormat(ProgramState& st) {
+  WindowKit& kit = st.kit;
+  int handle = 0;
+  openWindow(kit, 23, 11, 57, 23, 50, 0x34, "Karte drucken", handle, &st.saveBuffer);
+  setWindowColour(kit, handle, 0x30);
+  clearWindow(kit, handle);
+  printText(kit, handle, 4, 1, 0x30, "Format:");
+  printText(kit, handle, 4, 4, 0x30, "Farben:");
+  beginForm(kit, handle, 6, 1);
+  addOption(kit, kPortrait, 14, 1, 0x31, "hoch", 0x31, 1, 0);
+  addOption(kit, kLandscape, 14, 2, 0x31, "quer", 0x31, 1, 1);
+  addOption(kit, kPatterns, 14, 4, 0x35, "als Muster", 0x35, 2, 0);
+  addOption(kit, kBlack, 14, 5, 0x35, "Farben schwarz", 0x35, 2, 1);
+  addTextButton(kit, kOk, 3, 8, 0x70, "   ok   ", 0x7C);
+  addTextButton(kit, kCancel, 18, 8, 0x70, " abbruch ", 0x7C);
+  FormEvent e;
+  do {
+    e = waitEvent(kit);
+  } while (!(e.activated && (e.field == kOk || e.field == kCancel)));
+  PrintChoice c;
+  c.print = e.field == kOk;
+  c.landscape = fieldValue(kit, kPortrait) != 1;
+  c.patterns = fieldValue(kit, kPatterns) == 1;
+  closeWindow(kit, handle);
+  return c;
+}
+
+// Blanks mean the dot-matrix printer (the empty text); a laser resolution keeps all
+// three characters (" 75" with its blank), since three characters select the laser.
+std::string resolutionText(const ProgramSettings& s) {
+  return trimmedText(s.printResolution).empty() ? std::string() : getText(s.printResolution);
+}
+
+}  // namespace
+
+void waitForPrinter(ProgramState& st, int& port) {
+  while (!printerAvailable(printerStatus(st.kit, port))) {
+    if (!askForPrinter(st)) {
+      port = 0;
+      return;
+    }
+  }
+}
+
+void printMap(ProgramState& st) {
+  int port = st.settings.printerPort;
+  waitForPrinter(st, port);
+  if (port == 0) return;
+  const std::string resolution = resolutionText(st.settings);
+  const PrintChoice choice = askForFormat(st);
+  if (!choice.print) return;
+
+  // The side windows are hidden behind the land colour; the map and the top line stay.
+  const uint8_t land = static_cast<uint8_t>(st.settings.colourLand & 0x0F);
+  int cover = 0;
+  openWindow(st.kit, 46, 2, 80, 34, 0, static_cast<uint8_t>(land << 4 | land), "", cover,
+             &st.saveBuffer);
+  clearWindow(st.kit, cover);
+  presentNow(st.platform);
+
+  int jobPort = st.settings.printerPort;  // a copy: a stopped transfer sets it to -1
+  printScreen(attachedPrinter(st.platform.printer), screenFrame(st.platform.screen), resolution,
+              jobPort, choice.patterns ? 1 : 0, 1, 1, choice.landscape ? 1 : 0);
+  closeWindow(st.kit, cover);
+
+  if (jobPort == -1) {
+    int result = 0;
+    messageBox(st, "  OK  ", 49, 0x47, "Druck abgebrochen !", 1, 0x28, 0xE4, result,
+               st.busySaveBuffer);
+  }
+}
+
+}  // namespace vemo

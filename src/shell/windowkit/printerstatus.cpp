@@ -1,0 +1,10 @@
+// The printer query of the window kit: the status of a parallel port.
+#include "shell/windowkit/windowkit.h"
+
+namespace vemo {
+
+uint8_t printerStatus(WindowKit& kit, int port) {
+  return attachedPrinter(kit.platform->printer).status(port);
+}
+
+}  // namespace vemo
