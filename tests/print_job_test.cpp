@@ -1,0 +1,216 @@
+// The printer dialog and the print job: what OK stores for each choice, the printer check
+// with its warning, the choices handed to the raster output, the side windows restored
+// and the message after a transfer the printer stopped.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "places_rig.h"
+#include "print/printerselect.h"
+#include "print/printmap.h"
+#include "print_rig.h"
+
+namespace vemo {
+namespace {
+
+using testing::CapturingPrinter;
+using testing::PlacesRig;
+
+// Keys that activate the given fields in turn (Tab to each, Space on it), starting with
+// the focus on field 1, and end with Enter on the last one.
+std::string activate(std::vector<int> fields) {
+  std::string keys;
+  int focus = 1;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    for (; focus < fields[i]; ++focus) keys += "key Tab\n";
+    keys += i + 1 < fields.size() ? "key Space\n" : "key Enter\n";
+  }
+  return keys;
+}
+
+constexpr int kOk = 10, kCancel = 11;
+constexpr int kEpson = 1, kLaser = 2, k75 = 3, k150 = 5, kLpt1 = 7, kLpt2 = 8;
+
+TEST(SelectPrinter, WhatOkAndCancelStore) {
+  const struct Case {
+    const char* what;
+    const char* resolution;
+    int16_t port;
+    std::vector<int> fields;
+    const char* storedResolution;
+    int16_t storedPort;
+  } cases[] = {
+      {"HP at 75 DPI keeps the blank", "   ", 1, {kLaser, k75, kOk}, " 75", 1},
+      {"reopened, HP at 75 DPI is preselected", " 75", 1, {kOk}, " 75", 1},
+      {"150 DPI and LPT 2", " 75", 1, {k150, kLpt2, kOk}, "150", 2},
+      {"another text preselects 300 DPI", "12x", 3, {kOk}, "300", 3},
+      {"HP without a resolution stays blank", "   ", 1, {kLaser, kOk}, "   ", 1},
+      {"Epson drops the resolution", "150", 2, {kEpson, k150, kOk}, "   ", 2},
+      {"a port outside 1-3 preselects LPT 3", "   ", 7, {kOk}, "   ", 3},
+      {"cancel after changes", "150", 2, {kEpson, kLpt1, kCancel}, "150", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlacesRig rig(activate(c.fields));
+    setText(rig.st->settings.printResolution, c.resolution);
+    rig.st->settings.printerPort = c.port;
+    std::string before = rig.textCells();
+    selectPrinter(*rig.st);
+    EXPECT_EQ(rig.display.linesLeft(), 0u);
+    EXPECT_EQ(getText(rig.st->settings.printResolution), c.storedResolution);
+    EXPECT_EQ(rig.st->settings.printerPort, c.storedPort);
+    EXPECT_NE(rig.recorder.firstShowing("Drucker-Auswahl"), nullptr);
+    EXPECT_EQ(rig.textCells(), before);
+  }
+}
+
+// A rig with a map-like screen, the permanent windows and a printer in memory.
+struct PrintRig : PlacesRig {
+  explicit PrintRig(std::string_view script) : PlacesRig(script), printer(platform) {
+    platform.printer = &printer;
+    for (int y = 16; y < 479; ++y)
+      for (int x = 2; x < 359; ++x)
+        platform.screen.pixels[pixelIndex(x, y)] = (x / 7 + y / 5) % 16 ? 7 : 0;
+    printText(st->kit, kNearbyWindow, 1, 1, 0x70, "01662 Meissen");
+    setText(st->settings.printResolution, "150");
+    st->settings.printerPort = 2;
+    st->settings.colourLand = 7;
+  }
+  CapturingPrinter printer;
+};
+
+const char* const kCancelWarning = "expect Drucker nicht betriebsbereit !!!\nkey Tab\nkey Enter\n";
+const char* const kOkWarning = "expect Drucker nicht betriebsbereit !!!\nkey Enter\n";
+
+TEST(WaitForPrinter, OnlyErrorAndPaperBitsCount) {
+  const struct {
+    uint8_t status;
+    bool ready;
+  } cases[] = {
+      {0x90, true},  {0x00, true},  {0x01, true},  {0x50, true},
+      {0x08, false}, {0x20, false}, {0x98, false}, {0x29, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.status));
+    PrintRig rig(c.ready ? "" : kCancelWarning);
+    rig.printer.statusNow = c.status;
+    int port = 3;
+    waitForPrinter(*rig.st, port);
+    EXPECT_EQ(port, c.ready ? 3 : 0);
+    EXPECT_EQ(rig.printer.lastPort, 3);
+    EXPECT_EQ(rig.display.linesLeft(), 0u);
+  }
+}
+
+TEST(PrintMap, PrinterOffThenOn) {
+  // Off: OK twice; then switched on and OK: the dialog "Karte drucken" follows.
+  std::string script =
+      std::string(kOkWarning) + kOkWarning + kOkWarning + "expect Karte drucken\n" + activate({6});
+  PrintRig rig(script);
+  rig.printer.statusAnswers = {kPrinterFailed, kPrinterFailed, kPrinterFailed};
+  printMap(*rig.st);
+  EXPECT_EQ(rig.display.linesLeft(), 0u);
+  EXPECT_EQ(rig.printer.statusQueries, 4);
+  EXPECT_EQ(rig.printer.lastPort, 2);
+  EXPECT_TRUE(rig.printer.bytes.empty());
+}
+
+TEST(PrintMap, CancelSendsNothingAndLeavesTheScreen) {
+  for (bool atWarning : {true, false}) {
+    SCOPED_TRACE(atWarning ? "Achtung !!!" : "Karte drucken");
+    PrintRig rig(
+        atWarning
+            ? kCancelWarning
+            : "expect Karte drucken\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n");
+    if (atWarning) rig.printer.statusNow = kPrinterNoPaper;
+    std::vector<uint8_t> pixels = rig.platform.screen.pixels;
+    std::string text = rig.textCells();
+    printMap(*rig.st);
+    EXPECT_EQ(rig.display.linesLeft(), 0u);
+    EXPECT_EQ(rig.printer.jobsBegun, 0);
+    EXPECT_TRUE(rig.printer.bytes.empty());
+    EXPECT_EQ(rig.platform.screen.pixels, pixels);
+    EXPECT_EQ(rig.textCells(), text);
+    EXPECT_EQ(rig.st->settings.printerPort, 2);
+  }
+}
+
+TEST(PrintMap, TheChoicesReachTheRasterOutput) {
+  enum { kHoch = 1, kQuer = 2, kMuster = 3, kSchwarz = 4, kPrint = 5 };
+  const struct Case {
+    std::vector<int> fields;
+    const char* resolution;
+    int landscape, patterns;
+  } cases[] = {
+      {{kPrint}, "150", 1, 0},  // preselected: "quer", "Farben schwarz"
+      {{kHoch, kPrint}, "150", 0, 0},
+      {{kMuster, kPrint}, " 75", 1, 1},
+      {{kHoch, kQuer, kMuster, kSchwarz, kPrint}, "   ", 1, 0},
+      {{kHoch, kMuster, kPrint}, "   ", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.fields) + " at \"" + c.resolution + "\"");
+    PrintRig rig("expect Karte drucken\n" + activate(c.fields));
+    setText(rig.st->settings.printResolution, c.resolution);
+    std::vector<uint8_t> pixels = rig.platform.screen.pixels;
+    std::string text = rig.textCells();
+    printMap(*rig.st);
+    EXPECT_EQ(rig.display.linesLeft(), 0u);
+
+    // The raster output read the screen with the side windows covered in the land
+    // colour, the map and the top line as they were.
+    ASSERT_EQ(rig.printer.jobsBegun, 1);
+    EXPECT_EQ(rig.printer.lastPort, 2);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const uint8_t shown = rig.printer.screen[pixelIndex(x, y)];
+        if (x >= 360 && y >= 14 && y < 476) {  // text rows 2-34, columns 46-80
+          ASSERT_EQ(shown, 7) << x << ", " << y;
+        } else {
+          ASSERT_EQ(shown, pixels[pixelIndex(x, y)]) << x << ", " << y;
+        }
+      }
+    }
+    MemoryPrinterPort expected;
+    int port = 2;
+    std::string resolution = c.resolution == std::string("   ") ? "" : c.resolution;
+    printScreen(expected, rig.printer.frame(), resolution, port, c.patterns, 1, 1, c.landscape);
+    EXPECT_EQ(rig.printer.bytes, expected.bytes);
+
+    // The side windows are back exactly as they were.
+    EXPECT_EQ(rig.platform.screen.pixels, pixels);
+    EXPECT_EQ(rig.textCells(), text);
+  }
+}
+
+TEST(PrintMap, AStoppedTransferIsReported) {
+  PrintRig rig("expect Karte drucken\n" + activate({5}) +
+               "expect Druck abgebrochen !\nkey Enter\n");
+  rig.printer.failAfter = 5000;
+  std::vector<uint8_t> pixels = rig.platform.screen.pixels;
+  std::string text = rig.textCells();
+  printMap(*rig.st);
+  EXPECT_EQ(rig.display.linesLeft(), 0u);
+  EXPECT_EQ(rig.printer.bytes.size(), 5000u);
+  const testing::ScreenShot* box = rig.recorder.firstShowing("Druck abgebrochen !");
+  ASSERT_NE(box, nullptr);
+  bool button = false;
+  for (int r = 1; r <= kTextRows; ++r) button |= box->row(r).find("  OK  ") != std::string::npos;
+  EXPECT_TRUE(button);
+  EXPECT_NE(box->row(9).find("01662 Meissen"), std::string::npos);  // the cover is gone
+  // After OK the screen is as before, and the setting keeps its port.
+  EXPECT_EQ(rig.platform.screen.pixels, pixels);
+  EXPECT_EQ(rig.textCells(), text);
+  EXPECT_EQ(rig.st->settings.printerPort, 2);
+}
+
+TEST(PrintMap, NoPrinterAttachedIsNotReady) {
+  PrintRig rig(kCancelWarning);
+  rig.platform.printer = nullptr;
+  printMap(*rig.st);
+  EXPECT_EQ(rig.display.linesLeft(), 0u);
+}
+
+}  // namespace
+}  // namespace vemo
