@@ -1,0 +1,157 @@
+#!/bin/bash
+# Printing end to end, by keyboard alone, in a working directory without LPT1 devices:
+# "Drucker" with HP Laser Jet, 150 DPI, LPT 1 and OK, then "Karte drucken" with OK writes
+# LPT1.PRN as a landscape laser print; vemo-prnview shows the screen turned as printed;
+# "Ende" stores the choice in C1.PDT.
+set -u
+fail() { echo "FAIL: $*"; exit 1; }
+
+if [ -e /dev/lp0 ] || [ -e /dev/usb/lp0 ]; then
+  echo "skipped: this machine has a printer device for LPT 1"
+  exit 0
+fi
+prnview="$(dirname "$VEMO_SCRIPT")/vemo-prnview"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$VEMO_RUN_DIR"/. "$work"/
+rm -f "$work"/C1.PDT "$work"/LPT1 "$work"/LPT1.PRN
+cd "$work"
+
+# Main menu, "Orte aus Dateien anzeigen", "Drucker" (sixth entry); in the dialog: HP Laser
+# Jet (field 2), 150 DPI (field 5), LPT 1 stays on, OK (field 10). Then "Orte einzeichnen"
+# (the places in black), "Karte drucken" (ninth entry of "Karte gestalten") and its "ok"
+# (field 5); then "Ende".
+cat > print.vs <<'EOF2'
+expect in der Gegend sind auch:
+key Enter
+expect Haupt-Menü
+key Tab
+key Tab
+key Enter
+expect Datei-Menü
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter
+expect Drucker-Auswahl
+key Tab
+key Space
+key Tab
+key Tab
+key Tab
+key Space
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter
+expect in der Gegend sind auch:
+key Enter
+expect Haupt-Menü
+key Tab
+key Enter
+expect Karte neu zeichnen
+key Tab
+key Enter
+expect Orte anzeigen
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter
+expect in der Gegend sind auch:
+key Enter
+expect Haupt-Menü
+key Tab
+key Enter
+expect Karte drucken
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter
+expect    ok
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter
+expect in der Gegend sind auch:
+screenshot screen.png
+key Enter
+expect Haupt-Menü
+key Tab
+key Tab
+key Tab
+key Tab
+key Enter
+EOF2
+"$VEMO_SCRIPT" --no-mouse print.vs > out.txt 2>&1
+status=$?
+[ $status -eq 0 ] || fail "print session exited $status: $(cat out.txt)"
+[ -f LPT1.PRN ] || fail "no LPT1.PRN"
+ls -a | grep -q '^\.LPT' && fail "a temporary print file was left"
+
+"$prnview" LPT1.PRN preview.png > view.txt 2>&1 || fail "vemo-prnview refused LPT1.PRN: $(cat view.txt)"
+printf 'not a print' > text.prn
+"$prnview" text.prn bad.png 2> refused.txt && fail "vemo-prnview accepted a text file"
+grep -q "is not a printer stream" refused.txt || fail "no clear refusal: $(cat refused.txt)"
+[ ! -e bad.png ] || fail "a refused stream still gave a picture"
+
+python3 - <<'PY' || fail "the print does not match the screen"
+import struct, zlib
+
+def png(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR": header = struct.unpack(">IIBB", body[:10])
+        if kind == b"IDAT": idat += body
+        pos += 12 + length
+    width, height, depth, colour = header
+    raw = zlib.decompress(idat)
+    stride = (width * depth + 7) // 8 + 1
+    rows = [raw[y * stride + 1:(y + 1) * stride] for y in range(height)]
+    assert all(raw[y * stride] == 0 for y in range(height))  # no filters
+    return width, height, depth, rows
+
+stream = open("LPT1.PRN", "rb").read()
+assert stream[:12] == b"\x1b*t150R\x1b*r1A", stream[:12]
+assert stream.endswith(b"\x1b*rB")
+settings = open("C1.PDT", "rb").read()
+assert settings[80:83] == b"150", settings[80:83]
+assert struct.unpack("<h", settings[83:85])[0] == 1
+
+sw, sh, _, screen = png("screen.png")
+pw, ph, depth, preview = png("preview.png")
+assert (sw, sh) == (640, 480)
+assert (pw, ph, depth) == (720, 640, 1), (pw, ph, depth)
+# What was printed: the screen with the side windows (text columns 46-80, rows 2-34)
+# covered in the land colour, 7 by default; "Farben schwarz" makes every colour but 0 a dot.
+def printed(x, y):
+    if x >= 360 and 14 <= y < 476:
+        return True
+    return screen[y][x] != 0
+# "quer": turned clockwise, the left screen edge at the top, the bottom row on the left.
+wrong = 0
+for py in range(ph):
+    for px in range(pw):
+        dot = not (preview[py][px // 8] >> (7 - px % 8)) & 1  # black = 0 bits
+        expected = px < 480 and printed(py, 479 - px)
+        wrong += dot != expected
+assert wrong == 0, f"{wrong} dots differ"
+blank = sum(1 for y in range(480) for x in range(640) if not printed(x, y))
+assert blank > 1000, f"only {blank} pixels of colour 0: the comparison shows little"
+PY
+echo "ok"
