@@ -187,23 +187,39 @@ void laserPortrait(Emitter& out, const FrameBuffer& frame, const Layout& layout,
   laserEnd(out);
 }
 
+// Turns 8 dot bytes, one per dot position, into 8 buffer bytes, one per pixel of the
+// group: bit 7 - j of out[k] is bit 7 - k of in[j] (an 8 x 8 bit matrix transposed).
+void transpose8(const uint8_t* in, uint8_t* out) {
+  uint64_t x = 0;
+  for (int j = 0; j < 8; ++j) x = x << 8 | in[j];
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+  x = x ^ t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+  x = x ^ t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+  x = x ^ t ^ (t << 28);
+  for (int k = 7; k >= 0; --k, x >>= 8) out[k] = static_cast<uint8_t>(x);
+}
+
 void laserLandscape(Emitter& out, const FrameBuffer& frame, const DotReader& reader,
                     std::string_view resolution, int rowRepeat, int dotRepeat) {
   laserStart(out, resolution);
+  constexpr int kDots = kLaserRowBytes * 8;
   std::array<uint8_t, kLineBytes> buffer{};  // 8 rows of 90 bytes
+  std::array<uint8_t, kDots> column{};       // the dot byte at each dot position
   const int groups = frame.width / 8;
   for (int cx = 0; cx < groups && !out.failed(); ++cx) {
+    column.fill(0);
     int position = 0;
-    for (int i = 0; i < frame.height; ++i) {
-      uint8_t dots = reader.dotByte(frame.height - 1 - i, cx, groupOf(i));
-      for (int r = 0; r < dotRepeat; ++r, ++position) {
-        if (dots == 0 || position >= kLaserRowBytes * 8) continue;
-        const uint8_t bit = static_cast<uint8_t>(0x80 >> (position & 7));
-        for (int k = 0; k < 8; ++k) {
-          if (dots & (0x80 >> k))
-            buffer[static_cast<size_t>(k * kLaserRowBytes + position / 8)] |= bit;
-        }
-      }
+    for (int i = 0; i < frame.height && position < kDots; ++i) {
+      const uint8_t dots = reader.dotByte(frame.height - 1 - i, cx, groupOf(i));
+      for (int r = 0; r < dotRepeat && position < kDots; ++r)
+        column[static_cast<size_t>(position++)] = dots;
+    }
+    for (int b = 0; b < kLaserRowBytes; ++b) {
+      uint8_t rows[8];
+      transpose8(column.data() + 8 * b, rows);
+      for (int k = 0; k < 8; ++k) buffer[static_cast<size_t>(k * kLaserRowBytes + b)] = rows[k];
     }
     for (int k = 0; k < 8; ++k) {
       for (int r = 0; r < rowRepeat; ++r) {

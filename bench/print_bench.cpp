@@ -1,0 +1,79 @@
+// Speed of printing the whole screen in each of the four outputs, into LPT1.PRN through
+// the parallel port backend and into a printer in memory.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/draw.h"
+#include "platform/printer_lpt.h"
+#include "print/rasterprint.h"
+
+namespace {
+
+using namespace vemo;
+namespace fs = std::filesystem;
+
+// A busy screen of all colours, in patterns.
+Screen busyScreen() {
+  Screen s;
+  std::mt19937 rng(7);
+  for (int i = 0; i < 40; ++i)
+    fillBox(s, {int(rng() % 640), int(rng() % 480), int(rng() % 640), int(rng() % 480)},
+            uint8_t(rng() % 16));
+  for (int i = 0; i < 20000; ++i) {
+    int x = int(rng() % 640), y = int(rng() % 480);
+    drawLine(s, x, y, std::min(639, x + int(rng() % 30)), std::min(479, y + int(rng() % 30)),
+             uint8_t(rng() % 16));
+  }
+  return s;
+}
+
+struct Output {
+  const char* resolution;
+  int landscape;
+};
+// The four outputs by benchmark argument: laser portrait, laser landscape, dot-matrix
+// portrait, dot-matrix landscape.
+constexpr Output kOutputs[] = {{"150", 0}, {"150", 1}, {"", 0}, {"", 1}};
+const char* const kNames[] = {"laser portrait", "laser landscape", "dot-matrix portrait",
+                              "dot-matrix landscape"};
+
+void BM_PrintScreenIntoMemory(benchmark::State& state) {
+  const Screen s = busyScreen();
+  const Output& out = kOutputs[state.range(0)];
+  MemoryPrinterPort printer;
+  for (auto _ : state) {
+    printer.bytes.clear();
+    int port = 1;
+    printScreen(printer, screenFrame(s), out.resolution, port, 1, 1, 1, out.landscape);
+    benchmark::DoNotOptimize(printer.bytes.data());
+  }
+  state.counters["bytes"] = double(printer.bytes.size());
+  state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_PrintScreenIntoMemory)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void BM_PrintScreenIntoPrnFile(benchmark::State& state) {
+  const Screen s = busyScreen();
+  const Output& out = kOutputs[state.range(0)];
+  const fs::path previous = fs::current_path();
+  const fs::path dir = fs::temp_directory_path() / ("vemo_print_bench_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  LptPrinterPort printer(dir.string());  // no printer devices
+  for (auto _ : state) {
+    int port = 1;
+    printScreen(printer, screenFrame(s), out.resolution, port, 1, 1, 1, out.landscape);
+    if (port != 1) state.SkipWithError("the print did not go through");
+  }
+  state.counters["bytes"] = double(fs::file_size("LPT1.PRN"));
+  state.SetLabel(kNames[state.range(0)]);
+  fs::current_path(previous);
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_PrintScreenIntoPrnFile)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
