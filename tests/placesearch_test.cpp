@@ -183,6 +183,19 @@ TEST(ShowPlace, ExclamationMarkShowsTheCurrentRecordWithoutMovingTheTable) {
   EXPECT_EQ(trimmedText(row.F2), "Hamburg");
 }
 
+TEST(ShowPlace, APlaceOutsideTheWindowGetsItsLineOnceTheWindowHoldsIt) {
+  PlacesRig rig("key a\n");
+  classicTable(rig);
+  rig.st->view.east = 17.0f;
+  rig.st->view.north = 57.0f;
+  recentre(rig.st->view);
+  showPlace(*rig.st, "4000");
+  Shown shown;
+  ASSERT_TRUE(shownPlace(rig, shown));
+  EXPECT_EQ(shown.status, "");
+  EXPECT_TRUE(shown.line);
+}
+
 TEST(ShowPlace, TheWaitEndsOnAKeyNotOnAMouseButton) {
   PlacesRig rig("click 100 100\nmouse 1 1 0\nkey a\n");
   classicTable(rig);
