@@ -2,13 +2,12 @@
 // the screen turned as printed, the streams the reader refuses, and the black-and-white
 // PNG of a preview.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "platform/headless_display.h"
 #include "platform/png.h"
 #include "print/prnstream.h"
@@ -19,7 +18,6 @@
 namespace vemo {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::CapturingPrinter;
 
 PrintPreview decode(const std::vector<uint8_t>& bytes) {
@@ -37,24 +35,7 @@ PrintPreview decode(const std::string& bytes) {
 // map, then "Karte drucken" with the keys given, then "Ende".
 class HomeMapPrint : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::path source = VEMO_RUN_DIR;
-    if (!fs::exists(source / "C1.MDB")) GTEST_SKIP() << "no bundled data in " << source;
-    previous_ = fs::current_path();
-    dir_ = fs::path(::testing::TempDir()) /
-           ("vemo_print_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* name : {"C1.MDB", "VEMO3HLP.MDB", "VEMO3.FNT"})
-      fs::copy_file(source / name, dir_ / name);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    if (dir_.empty()) return;
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { dir_.copyFromRunDir({"C1.MDB", "VEMO3HLP.MDB", "VEMO3.FNT"}); }
 
   // Prints with `resolution` and the dialog keys; returns the printer with the stream and
   // the screen it read.
@@ -81,7 +62,7 @@ class HomeMapPrint : public ::testing::Test {
     EXPECT_EQ(display.linesLeft(), 0u);
   }
 
-  fs::path dir_, previous_;
+  testing::TempDir dir_{testing::WorkingDir::Enter};
 };
 
 const char* const kPortrait = "key Space\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n";

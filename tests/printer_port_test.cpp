@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "fixtures.h"
 #include "platform/printer_lpt.h"
 
 namespace vemo {
@@ -24,26 +25,11 @@ namespace fs = std::filesystem;
 class PortDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ = fs::path(::testing::TempDir()) /
-           ("vemo_lpt_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "dev");
-    fs::current_path(dir_);
+    fs::create_directories("dev");
     devices_ = (dir_ / "dev").string();
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void write(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-  }
+  static std::string read(const fs::path& p) { return testing::readFile(p); }
+  static void write(const fs::path& p, const std::string& text) { testing::writeFile(p, text); }
   // The names in the working directory, the device directory left out.
   static std::vector<std::string> names() {
     std::vector<std::string> n;
@@ -64,7 +50,7 @@ class PortDir : public ::testing::Test {
     return ok ? 0 : answer;
   }
 
-  fs::path dir_, previous_;
+  testing::TempDir dir_{testing::WorkingDir::Enter};
   std::string devices_;
 };
 

@@ -3,20 +3,16 @@
 # "Drucker" with HP Laser Jet, 150 DPI, LPT 1 and OK, then "Karte drucken" with OK writes
 # LPT1.PRN as a landscape laser print; vemo-prnview shows the screen turned as printed;
 # "Ende" stores the choice in C1.PDT.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
 if [ -e /dev/lp0 ] || [ -e /dev/usb/lp0 ]; then
+  # LPT 1 is that device here: the print would go to a real printer.
   echo "skipped: this machine has a printer device for LPT 1"
   exit 0
 fi
 prnview="$(dirname "$VEMO_SCRIPT")/vemo-prnview"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT "$work"/LPT1 "$work"/LPT1.PRN
-cd "$work"
+enter_run_copy
+rm -f LPT1 LPT1.PRN
 
 # Main menu, "Orte aus Dateien anzeigen", "Drucker" (sixth entry); in the dialog: HP Laser
 # Jet (field 2), 150 DPI (field 5), LPT 1 stays on, OK (field 10). Then "Orte einzeichnen"
@@ -94,9 +90,8 @@ key Tab
 key Tab
 key Enter
 EOF2
-"$VEMO_SCRIPT" --no-mouse print.vs > out.txt 2>&1
-status=$?
-[ $status -eq 0 ] || fail "print session exited $status: $(cat out.txt)"
+run_script --no-mouse print.vs
+expect_status 0 "print session"
 [ -f LPT1.PRN ] || fail "no LPT1.PRN"
 ls -a | grep -q '^\.LPT' && fail "a temporary print file was left"
 
@@ -105,6 +100,12 @@ printf 'not a print' > text.prn
 "$prnview" text.prn bad.png 2> refused.txt && fail "vemo-prnview accepted a text file"
 grep -q "is not a printer stream" refused.txt || fail "no clear refusal: $(cat refused.txt)"
 [ ! -e bad.png ] || fail "a refused stream still gave a picture"
+
+[ "$(bytes_at LPT1.PRN 0 12 | od -An -tx1 | tr -d ' \n')" = "1b2a74313530521b2a723141" ] ||
+  fail "LPT1.PRN does not start with ESC *t150R ESC *r1A"
+[ "$(tail -c 4 LPT1.PRN | od -An -tx1 | tr -d ' \n')" = "1b2a7242" ] || fail "LPT1.PRN does not end with ESC *rB"
+[ "$(bytes_at C1.PDT 80 3)" = "150" ] || fail "printResolution is not 150"
+[ "$(bytes_at C1.PDT 83 2 | od -An -tx1 | tr -d ' \n')" = "0100" ] || fail "printerPort is not 1"
 
 python3 - <<'PY' || fail "the print does not match the screen"
 import struct, zlib
@@ -125,13 +126,6 @@ def png(path):
     rows = [raw[y * stride + 1:(y + 1) * stride] for y in range(height)]
     assert all(raw[y * stride] == 0 for y in range(height))  # no filters
     return width, height, depth, rows
-
-stream = open("LPT1.PRN", "rb").read()
-assert stream[:12] == b"\x1b*t150R\x1b*r1A", stream[:12]
-assert stream.endswith(b"\x1b*rB")
-settings = open("C1.PDT", "rb").read()
-assert settings[80:83] == b"150", settings[80:83]
-assert struct.unpack("<h", settings[83:85])[0] == 1
 
 sw, sh, _, screen = png("screen.png")
 pw, ph, depth, preview = png("preview.png")
