@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -218,6 +219,24 @@ TEST_F(PortDir, APipe) {
   }
   quitter.join();
   EXPECT_EQ(answer, kPrinterFailed);
+}
+
+TEST_F(PortDir, APipeThatTakesNothingTimesOut) {
+  ASSERT_EQ(::mkfifo("LPT1", 0600), 0);
+  LptPrinterPort lpt(devices_, 100);
+  std::atomic<bool> done = false;
+  std::thread sleeper([&] {
+    int fd = ::open("LPT1", O_RDONLY | O_NONBLOCK);  // open, but never read
+    while (!done) ::usleep(1000);
+    ::close(fd);
+  });
+  while (!printerAvailable(lpt.status(1))) ::usleep(1000);
+  bool finished = true;
+  // More than the pipe holds: the rest waits for a reader that never comes.
+  EXPECT_EQ(job(lpt, 1, std::string(1 << 20, 'p'), finished), kPrinterNotBusy | kPrinterTimeOut);
+  EXPECT_FALSE(finished);
+  done = true;
+  sleeper.join();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -45,17 +46,15 @@ bool isRegularFile(const std::string& path) {
 }
 
 uint8_t statusOfErrno(int err) {
+  if (err == ETIMEDOUT) return kPrinterNotBusy | kPrinterTimeOut;
   return err == ENOSPC ? kPrinterNoPaper : kPrinterFailed;
 }
 
 // Opens for writing without waiting (a pipe without a reader fails at once instead of
-// blocking); the descriptor is made blocking again for the writes.
+// blocking). The descriptor stays non-blocking: writes wait for the printer in poll,
+// which can give up.
 int openForWriting(const std::string& path, int extraFlags) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags, 0666);
-  if (fd < 0) return -1;
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return fd;
+  return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags, 0666);
 }
 
 // A printer device's own status in the printer-service form, or ready for anything that
@@ -91,8 +90,10 @@ int createTemporary(const std::string& finalPath, std::string& tempPath) {
 }
 
 // Writes everything or stops at the first failing write; a pipe whose reader went away
-// answers EPIPE instead of ending the program with SIGPIPE.
-bool writeAll(int fd, const uint8_t* data, size_t length, size_t& written, int& err) {
+// answers EPIPE instead of ending the program with SIGPIPE. A printer that takes nothing
+// for `stallLimitMs` answers ETIMEDOUT.
+bool writeAll(int fd, const uint8_t* data, size_t length, int stallLimitMs, size_t& written,
+              int& err) {
   sigset_t pipeSignal, previous;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -104,6 +105,19 @@ bool writeAll(int fd, const uint8_t* data, size_t length, size_t& written, int& 
   err = 0;
   while (written < length) {
     ssize_t n = ::write(fd, data + written, length - written);
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      int ready = ::poll(&p, 1, stallLimitMs);
+      if (ready < 0 && errno != EINTR) {
+        err = errno;
+        break;
+      }
+      if (ready == 0) {
+        err = ETIMEDOUT;
+        break;
+      }
+      continue;
+    }
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;
@@ -139,7 +153,8 @@ PortRoute routeOfPort(int port, const std::string& deviceDir) {
   return {PortTarget::PrnFile, file};
 }
 
-LptPrinterPort::LptPrinterPort(std::string deviceDir) : deviceDir_(std::move(deviceDir)) {}
+LptPrinterPort::LptPrinterPort(std::string deviceDir, int stallLimitMs)
+    : deviceDir_(std::move(deviceDir)), stallLimitMs_(stallLimitMs) {}
 
 LptPrinterPort::~LptPrinterPort() {
   // A job still open when the program ends did not go through.
@@ -213,7 +228,8 @@ uint8_t LptPrinterPort::sendBlock(int port, std::span<const uint8_t> bytes, size
   sent = 0;
   if (j.failed) return j.failed;
   int err = 0;
-  if (!writeAll(j.fd, bytes.data(), bytes.size(), sent, err)) j.failed = statusOfErrno(err);
+  if (!writeAll(j.fd, bytes.data(), bytes.size(), stallLimitMs_, sent, err))
+    j.failed = statusOfErrno(err);
   return j.failed ? j.failed : kPrinterOk;
 }
 

@@ -9,7 +9,9 @@
 // Status: a port that cannot be opened for writing answers an I/O error; a full disk
 // or a device without paper answers "out of paper" (a printer device's own status is
 // read where it answers the printer status request); a write that fails stops the job
-// at that byte. Names are found without regard to letter case, as DOS files are.
+// at that byte; a printer (device or pipe) that takes nothing for a minute answers a
+// time-out and stops the job too. Names are found without regard to letter case, as DOS
+// files are.
 #pragma once
 
 #include <array>
@@ -36,7 +38,8 @@ PortRoute routeOfPort(int port, const std::string& deviceDir = "/dev");
 
 class LptPrinterPort : public PrinterPort {
  public:
-  explicit LptPrinterPort(std::string deviceDir = "/dev");
+  // A printer that takes no byte for `stallLimitMs` (60 s) answers with a time-out.
+  explicit LptPrinterPort(std::string deviceDir = "/dev", int stallLimitMs = 60000);
   ~LptPrinterPort() override;
   LptPrinterPort(const LptPrinterPort&) = delete;
   LptPrinterPort& operator=(const LptPrinterPort&) = delete;
@@ -58,6 +61,7 @@ class LptPrinterPort : public PrinterPort {
   Job& job(int port);
 
   std::string deviceDir_;
+  int stallLimitMs_;
   std::array<Job, 4> jobs_{};  // [1..3]; [0] for port numbers outside 1-3
 };
 
