@@ -15,6 +15,7 @@ build_packages=(
 )
 tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm
+  r-cran-maps gir1.2-gweather-4.0 python3-gi
 )
 
 wanted=("${build_packages[@]}")

@@ -94,6 +94,9 @@ function normalise(name) {
   s = s.replace(/\s*\([^)]*\)/g, ' ');
   s = s.replace(/\s*\/.*$/, '');
   s = s.replace(/\bSt\.\s*/g, 'Sankt ');
+  // The abbreviated locations ("Dillingen a.d.Donau", "Ehingen a.Ries") spelt out.
+  s = s.replace(/\s+a\.\s*d\.\s*/g, ' an der ');
+  s = s.replace(/\s+a\.\s*/g, ' am ').replace(/\s+i\.\s*/g, ' im ').replace(/\s+b\.\s*/g, ' bei ');
   s = s.replace(/-/g, ' ');
   s = s.replace(/\s+(am|an der|an|im|in|bei|b\.|a\.|i\.|ob der|vor der)\s+.*$/i, '');
   return s.replace(/\s+/g, ' ').trim().toLowerCase();
@@ -181,8 +184,8 @@ function chooseInRegion(pair, centre) {
 
 // The GeoNames place of one code-place pair. Without references: the single candidate of
 // the first stage that has candidates, if it has only one. Else, of all candidates of
-// all stages, the one nearest the median of the references (the other places of its
-// code and those of the neighbouring codes), when it lies no more than MAX_KM from the
+// all stages, the one nearest the median of the other places of its code, or for a code
+// of one place of the neighbouring codes' places, when it lies no more than MAX_KM from the
 // median of its code's other places (a code of several places), or from that median or
 // any reference (a code of one place; REGION_KM for the single candidate of the first
 // stage, a name found only once, as sparse
@@ -199,7 +202,8 @@ function choosePlace(pair, refs, claims) {
     return first.places.length === 1 ? {place: first.places[0], tag: first.tag} : null;
   }
   const centreOf = (ps) => ({lon: median(ps.map((r) => r.lon)), lat: median(ps.map((r) => r.lat))});
-  const centre = centreOf(all);
+  const own = refs.own.length ? centreOf(refs.own) : null;
+  const centre = own || centreOf(all);
   let best = null;
   let bestKm = Infinity;
   for (const p of tagOf.keys()) {
@@ -207,7 +211,6 @@ function choosePlace(pair, refs, claims) {
     if (d < bestKm) [best, bestKm] = [p, d];
   }
   const nearest = Math.min(...all.map((r) => km(r.lon, r.lat, best.lon, best.lat)));
-  const own = refs.own.length ? centreOf(refs.own) : null;
   const region = pair.code.slice(0, 3);
   const claimed = [...(claims.get(best) || [])].some((r) => r !== region);
   const first = pair.stages.find((stage) => stage.places.length);
