@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/tablestore.h"
 #include "fixtures.h"
 #include "map/mapfonttext.h"
 #include "map/mapview.h"
@@ -120,6 +121,97 @@ TEST(MapFont, TextAdvancesFivePixelsACharacterAndIsClippedAtTheEdge) {
     EXPECT_EQ(getPixel(s, 359, yy), 0);
   }
   EXPECT_EQ(countColour(s, 12), 3 * 8);
+}
+
+// The glyph drawing as the font's description gives it: every set bit through the world
+// point of its exact pixel, set and clipped there.
+void referenceText(Screen& s, const MapFont& font, std::string_view text, float y, float x) {
+  const Viewport& v = s.view;
+  for (char ch : text) {
+    const auto code = static_cast<uint8_t>(ch);
+    const ExactPixel e = worldToExactPixel(v, x, y);
+    const double px = e.x - v.left, py = e.y - v.top;
+    for (int j = 1; code >= 32 && j <= 4; ++j) {
+      const uint8_t b = font.glyphs[size_t(4 * (code - 32) + j)];
+      for (int r = 0; r < 8; ++r) {
+        if (!(b & (0x80 >> r))) continue;
+        float wx, wy;
+        pixelToWorld(v, v.left + px + j, v.top + py + r, wx, wy);
+        worldPset(s, wx, wy, font.textColour);
+      }
+    }
+    float wy;
+    pixelToWorld(v, v.left + px + kMapFontCellWidth, v.top + py, x, wy);
+  }
+}
+
+TEST(MapFont, GlyphsCopiedFromTheCellsPixelAreThoseSetThroughWorldCoordinates) {
+  // Every bundled place's name at the home window and in two zoom windows whose edges
+  // cut through names, pixel for pixel.
+  TableStore tables;
+  open(tables, (fs::path(VEMO_RUN_DIR) / "C1.MDB").string(), "DORTE", Layout::Place, 1);
+  std::vector<PlaceRecord> places;
+  for (moveFirst(tables, 1); !eof(tables, 1); moveNext(tables, 1))
+    retrieve(tables, 1, places.emplace_back());
+  ASSERT_GT(places.size(), 10000u);
+  MapFont font;
+  loadFont(font, (fs::path(VEMO_RUN_DIR) / "VEMO3.FNT").string());
+  font.textColour = 0;
+  const struct {
+    float west, north, east, south;
+  } windows[] = {{5.7f, 55.3f, 15.5f, 47.0f},
+                 {6.4123f, 51.9377f, 8.1017f, 50.5069f},
+                 {13.2311f, 52.6123f, 13.5171f, 52.3702f}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.west);
+    MapView v;
+    v.west = w.west;
+    v.north = w.north;
+    v.east = w.east;
+    v.south = w.south;
+    Screen fast, reference;
+    applyMapView(fast, v, 7);
+    applyMapView(reference, v, 7);
+    for (const PlaceRecord& p : places) {
+      const std::string name = trimmedText(p.F2);
+      const float lon = fixedToSingle(p.F3), lat = fixedToSingle(p.F4);
+      float x = lon;
+      drawText(fast, font, name, lat, x);
+      referenceText(reference, font, name, lat, lon);
+    }
+    EXPECT_LT(countColour(fast, 0), kScreenWidth * kScreenHeight);
+    EXPECT_GT(countColour(fast, 0), 1000);
+    EXPECT_TRUE(fast.pixels == reference.pixels);
+  }
+
+  // Cells on exact half pixels, where rounding halves to even folds neighbouring columns
+  // and rows onto one pixel: the same there too.
+  const MapFont full = fontWith('X', {0xFF, 0xFF, 0xFF, 0xFF});
+  for (float x : {10.5f, 11.5f, 11.25f, 351.5f}) {
+    for (float y : {20.5f, 21.5f, 457.5f}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      Screen fast, reference;
+      setViewport(fast, {2, 16, 358, 478});
+      setViewport(reference, {2, 16, 358, 478});
+      float advanced = x;
+      drawText(fast, full, "XX", y, advanced);
+      referenceText(reference, full, "XX", y, x);
+      EXPECT_TRUE(fast.pixels == reference.pixels);
+    }
+  }
+  // On the home window, cells a few millionths of a pixel from a half, where a column's
+  // single-precision world point rounds the other way than its exact position.
+  for (float x : {5.71376371f, 5.741292f, 5.82387638f}) {
+    SCOPED_TRACE(x);
+    MapView v;
+    Screen fast, reference;
+    applyMapView(fast, v);
+    applyMapView(reference, v);
+    float advanced = x;
+    drawText(fast, full, "XXX", 50.0f, advanced);
+    referenceText(reference, full, "XXX", 50.0f, x);
+    EXPECT_TRUE(fast.pixels == reference.pixels);
+  }
 }
 
 }  // namespace

@@ -16,13 +16,6 @@ Rect viewRect(const Viewport& v) {
   return {v.left, v.top, v.right, v.bottom};
 }
 
-// Rounds to the nearest integer, halves to even, saturated to the range of a 16-bit value
-// far outside the screen so that nothing wraps around.
-int roundPixel(double p) {
-  if (std::isnan(p)) return INT16_MIN;
-  return int(std::nearbyint(std::clamp(p, double(INT16_MIN), double(INT16_MAX))));
-}
-
 // Index of the last pixel (counted from 0) whose minor-axis offset is at most `k`, on a
 // Bresenham line with `major` steps and `minor` minor steps; -1 when none.
 long long lastIndexWithOffsetAtMost(long long k, long long major, long long minor) {
@@ -90,6 +83,11 @@ void setWorldWindow(Screen& s, float west, float north, float east, float south)
   s.view.east = east;
   s.view.south = south;
   s.view.hasWindow = true;
+}
+
+int roundPixel(double p) {
+  if (std::isnan(p)) return INT16_MIN;
+  return int(std::nearbyint(std::clamp(p, double(INT16_MIN), double(INT16_MAX))));
 }
 
 ExactPixel worldToExactPixel(const Viewport& v, float x, float y) {

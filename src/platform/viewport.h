@@ -29,6 +29,10 @@ void setViewport(Screen& s, Rect pixels, std::optional<uint8_t> clear = std::nul
 // top, south at the bottom.
 void setWorldWindow(Screen& s, float west, float north, float east, float south);
 
+// An exact pixel position rounded as the world drawing rounds it: to the nearest
+// integer, halves to even, saturated to the range of a 16-bit value far outside the
+// screen so that nothing wraps around.
+int roundPixel(double p);
 // The absolute screen pixel of a world point before rounding.
 ExactPixel worldToExactPixel(const Viewport& v, float x, float y);
 // The same, rounded to the nearest pixel with halves to even; saturates far outside.
