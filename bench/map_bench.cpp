@@ -72,11 +72,13 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// A plain SQLite connection beside the table store's, for the floors.
+// A plain SQLite connection beside the table store's, for the floors; like the store's,
+// without locking.
 struct RawDb {
   sqlite3* db = nullptr;
   explicit RawDb(const char* path) {
-    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
       throw std::runtime_error(std::string("cannot open ") + path);
   }
   ~RawDb() { sqlite3_close(db); }

@@ -125,6 +125,16 @@ TEST_F(TableStoreScanTest, OwnWritesCheckpointsAndSeeksBetweenMoves) {
   deleteCurrent(store, 1);
   moveNext(store, 1);
   EXPECT_EQ(rest(1), (Names{"E", "F", "G", "B2", "B3"}));
+  // A scan from the first row across the gap the delete left, ended by a checkpoint and
+  // by a scan of another handle in the same order.
+  open(store, db, "DORTE", Layout::Place, 3);
+  for (int interrupt = 0; interrupt < 2; ++interrupt) {
+    moveFirst(store, 1);
+    for (int i = 0; i < 3; ++i) moveNext(store, 1);
+    if (interrupt == 0) checkpoint(store);
+    if (interrupt == 1) moveFirst(store, 3);
+    EXPECT_EQ(rest(1), (Names{"E", "F", "G", "B2", "B3"})) << interrupt;
+  }
 
   // Index order: a delete inside a run of equal keys, a seek, an update of the key.
   setIndex(store, 1, "PLZ");

@@ -19,6 +19,8 @@ bool isLandLayer(std::string_view tableName) {
   return tail == "DLAND";
 }
 
+constexpr unsigned kRowsPerClockRead = 256;
+
 bool windowDegenerate(const MapView& v) {
   return v.west == v.east || v.north == v.south;
 }
@@ -44,6 +46,7 @@ void drawLayer(ProgramState& st, std::string_view tableName, int lineColour) {
   const uint8_t borders = screenColour(s.colourBorders);
   float penX = 0, penY = 0;
   MapPoint row;
+  unsigned rows = 0;
   while (!eof(st.tables, handle)) {
     retrieve(st.tables, handle, row);
     const float lon = fixedToSingle(row.LAENGE);
@@ -59,8 +62,9 @@ void drawLayer(ProgramState& st, std::string_view tableName, int lineColour) {
       penX = lon;
       penY = lat;
     }
-    // Long drawings show their progress, at most about 60 frames a second.
-    refreshDisplay(st.platform);
+    // Long drawings show their progress, at most about 60 frames a second; the clock is
+    // read every few hundred rows only (a row takes about a tenth of a microsecond).
+    if (++rows % kRowsPerClockRead == 0) refreshDisplay(st.platform);
     moveNext(st.tables, handle);
   }
   close(st.tables, handle);

@@ -11,6 +11,8 @@
 namespace vemo {
 namespace {
 
+constexpr unsigned kPlacesPerClockRead = 32;
+
 // Field ids of the "Orte anzeigen" dialog.
 enum DialogField { kDiscs = 1, kDiscMin, kNames, kNameMin, kOk, kCancel, kHelp, kFieldCount = 7 };
 
@@ -73,13 +75,19 @@ void drawPlacesWith(ProgramState& st, const PlaceDrawOptions& options) {
   setIndex(tables, kPlaceTable, "BREITE");
   seekGe(tables, kPlaceTable, toFixed(v.south));
   PlaceRecord row;
+  unsigned inside = 0;
   while (!eof(tables, kPlaceTable)) {
     retrieve(tables, kPlaceTable, row);
     if (row.F4 > north) break;
     const float lon = fixedToSingle(row.F3);
     const float lat = fixedToSingle(row.F4);
     if (directionText(v, lon, lat).empty()) {
-      printText(st.kit, kPlaceInfoWindow, 2, 2, 0x75, getText(row.F2));
+      // The progress display: the name of the place at hand whenever a frame is shown
+      // (the clock is read every few dozen places).
+      if (++inside % kPlacesPerClockRead == 0 && frameDue(st.platform)) {
+        printText(st.kit, kPlaceInfoWindow, 2, 2, 0x75, getText(row.F2));
+        refreshDisplay(st.platform);
+      }
       const uint8_t colour = screenColour(row.F5 == 0 ? st.settings.colourPlaces
                                                       : st.settings.colourPlacesHighlighted);
       if (row.F3 != 0) {
@@ -91,7 +99,6 @@ void drawPlacesWith(ProgramState& st, const PlaceDrawOptions& options) {
         }
       }
     }
-    refreshDisplay(st.platform);
     moveNext(tables, kPlaceTable);
   }
   setIndex(tables, kPlaceTable, rememberedIndex);

@@ -37,6 +37,10 @@ void refreshDisplay(Platform& p) {
   presentFrame(p);
 }
 
+bool frameDue(const Platform& p) {
+  return nowMs() - p.lastPresentMs >= kFrameMs;
+}
+
 void presentNow(Platform& p) {
   if (p.screen.changes != p.presentedChanges) presentFrame(p);
 }

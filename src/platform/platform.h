@@ -23,6 +23,8 @@ struct Platform {
 
 // Presents the screen if it changed and the last frame is older than about 1/60 s.
 void refreshDisplay(Platform& p);
+// True when the last frame is older than about 1/60 s (reads the clock).
+bool frameDue(const Platform& p);
 // Presents the screen now if it changed (before waiting for the user).
 void presentNow(Platform& p);
 // Polls the backend once without blocking; returns the next key code, or 0 for none.
