@@ -328,8 +328,12 @@ void BM_DrawAllPlacesLargeTable(benchmark::State& state) {
   const int times = static_cast<int>(state.range(0));
   BenchRig rig(times == 1 ? fs::path(VEMO_RUN_DIR) : largePlaceTable(times));
   ProgramState& st = *rig.st;
+  drawPlacesWith(st, kEveryPlace);  // the table's pages read once, as by an earlier command
+  double seconds = 0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     drawPlacesWith(st, kEveryPlace);
+    seconds += secondsSince(t0);
     benchmark::DoNotOptimize(rig.platform.screen.pixels.data());
   }
   RawDb raw("C1.MDB");
@@ -337,9 +341,9 @@ void BM_DrawAllPlacesLargeTable(benchmark::State& state) {
   sqlite3_step(stmt);
   const int64_t rows = sqlite3_column_int64(stmt, 0);
   sqlite3_finalize(stmt);
-  state.counters["us_per_row"] = benchmark::Counter(
-      static_cast<double>(rows) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["us_per_row"] =
+      seconds / static_cast<double>(state.iterations()) / static_cast<double>(rows) * 1e6;
   state.SetItemsProcessed(state.iterations() * rows);
   fs::current_path(VEMO_RUN_DIR);
 }

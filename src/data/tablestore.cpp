@@ -334,6 +334,22 @@ bool hasRow(sqlite3* db, const char* sql, const char* a, const char* b) {
   return found;
 }
 
+// A page cache that holds the whole file, up to kMaxPageCacheKiB: a scan through an index
+// visits the table's pages in no particular order, and with SQLite's default of 2 MiB a
+// large table would read most pages again and again.
+constexpr int64_t kMaxPageCacheKiB = 1 << 20;  // 1 GiB
+
+void setPageCache(sqlite3* db, const std::string& path) {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(path, error);
+  if (error) return;
+  const int64_t kib =
+      std::min<int64_t>(static_cast<int64_t>(bytes / 1024) + 1024, kMaxPageCacheKiB);
+  // A negative size counts KiB; the cache fills only as pages are read.
+  const std::string sql = "PRAGMA cache_size = -" + std::to_string(kib);
+  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
 Connection& connectionFor(TableStoreState& s, std::string_view file) {
   std::string path = std::filesystem::absolute(std::string(file)).lexically_normal().string();
   for (auto& c : s.connections)
@@ -348,6 +364,7 @@ Connection& connectionFor(TableStoreState& s, std::string_view file) {
     raiseRead(rc);
   }
   sqlite3_busy_timeout(db, 500);
+  setPageCache(db, path);
   auto c = std::make_unique<Connection>();
   c->path = path;
   c->db = db;
