@@ -62,20 +62,22 @@ void FieldCutter::feed(const char* data, size_t size, F&& onField) {
     ++i;
     if (++bomSeen_ == 3) bomSeen_ = -1;
   }
-  for (; i < size; ++i) {
-    const char c = data[i];
+  while (i < size) {
+    if (tooLong_) {  // the rest of a long field: straight on to its end
+      while (i < size && !ends_[static_cast<unsigned char>(data[i])]) ++i;
+      if (i == size) break;
+    }
+    const char c = data[i++];
     if (ends_[static_cast<unsigned char>(c)]) {
       if (!tooLong_ && length_ > 0) onField(std::string_view(text_, length_));
       reset();
     } else if (c == ' ') {
       if (length_ > 0) ++blanks_;  // blanks before the text are trimmed
-    } else if (!tooLong_) {
-      if (length_ + blanks_ + 1 > 6) {
-        tooLong_ = true;
-      } else {
-        for (; blanks_ > 0; --blanks_) text_[length_++] = ' ';
-        text_[length_++] = c;
-      }
+    } else if (length_ + blanks_ >= 6) {
+      tooLong_ = true;
+    } else {
+      for (; blanks_ > 0; --blanks_) text_[length_++] = ' ';
+      text_[length_++] = c;
     }
   }
 }

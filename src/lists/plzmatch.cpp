@@ -149,6 +149,7 @@ void CodeTable::build(const std::vector<ImportPlace>& places) {
   mask_ = size - 1;
   for (size_t i = 0; i < places.size(); ++i) {
     const uint64_t key = keyOf(places[i].row.F1.data());
+    prefixes_[prefixOf(places[i].row.F1.data())] = true;
     uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask_;
     while (keys_[slot] != 0 && keys_[slot] != key) slot = (slot + 1) & mask_;
     if (keys_[slot] == 0) {  // the first row of a code is the one a seek finds
@@ -159,7 +160,7 @@ void CodeTable::build(const std::vector<ImportPlace>& places) {
 }
 
 int CodeTable::find(const char* code6) const {
-  if (keys_.empty()) return -1;
+  if (keys_.empty() || !prefixes_[prefixOf(code6)]) return -1;
   const uint64_t key = keyOf(code6);
   for (uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask_;; slot = (slot + 1) & mask_) {
     if (keys_[slot] == key) return rows_[slot];

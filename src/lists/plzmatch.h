@@ -37,7 +37,9 @@ struct ImportPlace {
   int left = 0, top = 0, right = -1, bottom = -1;
 };
 
-// Postal codes (6 blank-padded bytes) to the index of the first row with that code.
+// Postal codes (6 blank-padded bytes) to the index of the first row with that code. The
+// first two bytes of every code are marked in a bit table, so that words of a list that
+// begin like no code are refused without hashing.
 class CodeTable {
  public:
   void build(const std::vector<ImportPlace>& places);
@@ -46,6 +48,11 @@ class CodeTable {
 
  private:
   static uint64_t keyOf(const char* code6);
+  static size_t prefixOf(const char* code6) {
+    return static_cast<size_t>(static_cast<unsigned char>(code6[0])) << 8 |
+           static_cast<unsigned char>(code6[1]);
+  }
+  std::vector<bool> prefixes_ = std::vector<bool>(65536);
   std::vector<uint64_t> keys_;
   std::vector<int> rows_;
   uint64_t mask_ = 0;
