@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "lists/asciilist.h"
@@ -334,6 +335,23 @@ TEST(AsciiImport, EndsWithTheWindowsRestoredAndTheCurrentPlaceSoughtAgain) {
   EXPECT_FALSE(windowOpen(rig.st->kit, 2));
   EXPECT_EQ(testing::textAt(rig.platform, 46, 7, 3, -1, 26), cp("═in der Gegend sind auch:═"));
   EXPECT_EQ(rig.st->textLines.size(), 602u);
+}
+
+TEST(AsciiImport, ProgressIsShownAtMostAboutSixtyTimesASecond) {
+  MapRig rig;
+  fourDigitTable(rig);
+  {
+    std::ofstream list("gross.txt", std::ios::binary);
+    for (int i = 0; i < 300000; ++i) list << "Kunde;" << (i % 2 ? "1230" : "4000") << ";Ort\r\n";
+  }
+  const auto start = std::chrono::steady_clock::now();
+  importOnly(rig);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  // One frame every 16 ms at most, and one before each of the four waits for a key.
+  EXPECT_LE(rig.display.presents(), ms / 16 + 1 + 4);
+  EXPECT_GE(rig.display.presents(), 2);
 }
 
 TEST(AsciiImport, EmptyFileShowsTheLabelsWithoutNumbers) {

@@ -237,7 +237,10 @@ void dirSearch(DirSearch& search, std::string_view dosPattern, int attribute) {
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
       std::error_code entryEc;
       std::string hostName = entry.path().filename().string();
-      std::string name = utf8ToCp437(hostName);
+      const bool ascii = std::all_of(hostName.begin(), hostName.end(), [](char c) {
+        return c >= 0x20 && static_cast<unsigned char>(c) < 0x80;
+      });
+      std::string name = ascii ? hostName : utf8ToCp437(hostName);
       bool isDir = entry.is_directory(entryEc);
       if (!isDir && !entry.is_regular_file(entryEc)) continue;
       uint8_t attr = isDir ? kAttrDirectory : kAttrArchive;
@@ -248,12 +251,20 @@ void dirSearch(DirSearch& search, std::string_view dosPattern, int attribute) {
       search.state = -1;
       return;
     }
-    std::stable_sort(search.found.begin(), search.found.end(),
-                     [](const DirEntry& a, const DirEntry& b) {
-                       if ((a.name == "." || a.name == "..") != (b.name == "." || b.name == ".."))
-                         return a.name == "." || a.name == "..";
-                       return a.name < b.name;
-                     });
+    // "." and ".." first, then by name; the entries are put in order through their
+    // indexes, so that a directory of many thousand entries sorts at once.
+    std::vector<uint32_t> order(search.found.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto dots = [](const std::string& n) { return n == "." || n == ".."; };
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      const std::string &na = search.found[a].name, &nb = search.found[b].name;
+      const bool da = dots(na), db = dots(nb);
+      return da != db ? da : na < nb;
+    });
+    std::vector<DirEntry> sorted;
+    sorted.reserve(order.size());
+    for (uint32_t i : order) sorted.push_back(std::move(search.found[i]));
+    search.found = std::move(sorted);
   }
   if (search.next >= search.found.size()) {
     search.state = -1;
