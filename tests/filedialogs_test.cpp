@@ -215,7 +215,6 @@ TEST(FileSelector, NamesOfAnyBytesAreShownInCodePage437AndOpenTheVeryFile) {
                                            "\xC5\x81\xC3\xB3"
                                            "d\xC5\xBA.txt",
                                            "bad\xFF.txt", "Same.txt", "same.TXT"};
-  for (size_t i = 0; i < hostNames.size(); ++i) std::ofstream(hostNames[i]) << i;
   // Sorted: ?\xA2d?.txt, bad?.txt, m\x81ller liste.txt, same.txt, same.txt.
   std::set<std::string> opened;
   for (int entry = 0; entry < 5; ++entry) {
