@@ -208,6 +208,21 @@ TEST(FileSelector, AtMostTwoHundredFilesSorted) {
   EXPECT_EQ(fileCell(rig, 4, 1), "f199.txt");
 }
 
+TEST(FileSelector, AtMostFiftyDirectoryEntriesBeforeTheDrives) {
+  MapRig rig(keys("Alt+V") + keys("End"));
+  for (int i = 0; i < 60; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "d%02d", i);
+    fs::create_directories(name);
+  }
+  std::string mask = "*.txt";
+  EXPECT_THROW(select(rig, mask), ScriptEnded);
+  // ".." and 49 directories, then the drives.
+  const std::vector<std::string> lastPage{"D47", "D48", "[-A-]", "[-B-]", "[-C-]"};
+  for (size_t i = 0; i < lastPage.size(); ++i)
+    EXPECT_EQ(directoryCell(rig, static_cast<int>(i)), lastPage[i]);
+}
+
 TEST(FileSelector, NamesOfAnyBytesAreShownInCodePage437AndOpenTheVeryFile) {
   // "müller liste.txt" in UTF-8, a name the code page cannot show, a name whose bytes
   // are no UTF-8 at all, and two names alike but for case.
