@@ -89,6 +89,9 @@ struct Cursor {
 struct TableStoreState {
   std::map<int, Cursor> cursors;
   std::vector<std::unique_ptr<Connection>> connections;
+  // The cursor of the handle used last: a scan asks for it three times a row.
+  int lastHandle = 0;
+  Cursor* last = nullptr;
 };
 
 namespace {
@@ -315,8 +318,11 @@ void closeConnection(TableStoreState& s, Connection* c) {
 }
 
 Cursor& cursorOf(TableStoreState& s, int handle) {
+  if (s.last && s.lastHandle == handle) return *s.last;
   auto it = s.cursors.find(handle);
   if (it == s.cursors.end()) raiseError(kErrBadFileNumber);
+  s.lastHandle = handle;
+  s.last = &it->second;
   return it->second;
 }
 
@@ -741,6 +747,7 @@ void close(TableStore& store, int handle) {
   Cursor& cur = cursorOf(s, handle);
   Connection* conn = cur.conn;
   dropRun(cur);
+  if (s.lastHandle == handle) s.last = nullptr;
   s.cursors.erase(handle);
   if (--conn->users > 0) return;
   try {
@@ -763,6 +770,7 @@ void closeAll(TableStore& store) {
     }
   }
   for (auto& c : s.connections) dropAllRuns(*c);
+  s.last = nullptr;
   s.cursors.clear();
   while (!s.connections.empty()) closeConnection(s, s.connections.back().get());
   if (error) raiseError(error);
