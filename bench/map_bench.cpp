@@ -329,12 +329,25 @@ void BM_DrawAllPlacesLargeTable(benchmark::State& state) {
   BenchRig rig(times == 1 ? fs::path(VEMO_RUN_DIR) : largePlaceTable(times));
   ProgramState& st = *rig.st;
   drawPlacesWith(st, kEveryPlace);  // the table's pages read once, as by an earlier command
-  double seconds = 0;
+  double seconds = 0, scanSeconds = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    auto t0 = std::chrono::steady_clock::now();
     drawPlacesWith(st, kEveryPlace);
     seconds += secondsSince(t0);
     benchmark::DoNotOptimize(rig.platform.screen.pixels.data());
+    // The command's walk through the table alone (copies of a place draw faster over
+    // their first, so the drawing time alone would flatter a large table).
+    t0 = std::chrono::steady_clock::now();
+    setIndex(st.tables, kPlaceTable, "BREITE");
+    PlaceRecord row;
+    int64_t sum = 0;
+    for (seekGe(st.tables, kPlaceTable, toFixed(st.view.south)); !eof(st.tables, kPlaceTable);
+         moveNext(st.tables, kPlaceTable)) {
+      retrieve(st.tables, kPlaceTable, row);
+      sum += row.F3;
+    }
+    benchmark::DoNotOptimize(sum);
+    scanSeconds += secondsSince(t0);
   }
   RawDb raw("C1.MDB");
   sqlite3_stmt* stmt = raw.prepare("SELECT count(*) FROM DORTE");
@@ -342,8 +355,9 @@ void BM_DrawAllPlacesLargeTable(benchmark::State& state) {
   const int64_t rows = sqlite3_column_int64(stmt, 0);
   sqlite3_finalize(stmt);
   state.counters["rows"] = static_cast<double>(rows);
-  state.counters["us_per_row"] =
-      seconds / static_cast<double>(state.iterations()) / static_cast<double>(rows) * 1e6;
+  const double perRow = 1e6 / static_cast<double>(state.iterations()) / static_cast<double>(rows);
+  state.counters["us_per_row"] = seconds * perRow;
+  state.counters["scan_us_per_row"] = scanSeconds * perRow;
   state.SetItemsProcessed(state.iterations() * rows);
   fs::current_path(VEMO_RUN_DIR);
 }
