@@ -84,10 +84,6 @@ constexpr EntryKind kEnd = EntryKind::kEnd;
 constexpr EntryKind kCancel = EntryKind::kCancel;
 constexpr Refresh kShowPlace = Refresh::kCurrentPlace;
 
-// The entry of a command that is not built yet: choosing it records its label and
-// returns to the map screen.
-void commandToCome(ProgramState&) {}
-
 void informationBox(ProgramState& st);
 
 const Menu kPlacesMenu{
