@@ -1,4 +1,4 @@
-// The SDL window's input mapping, fed with synthetic events on SDL's off-screen driver.
+// The SDL window's input mapping, fed with synthetic events on SDL's dummy driver.
 #include "platform/sdl_display.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,9 @@ namespace {
 class SdlInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The dummy driver opens the window without loading any GL library (whose leaks at
+    // unloading would end the sanitizer pass); the input mapping needs no picture.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     try {
       display_ = std::make_unique<SdlDisplay>();
     } catch (const std::exception& e) {

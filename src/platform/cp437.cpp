@@ -9,6 +9,8 @@ namespace vemo {
 namespace {
 
 // The character each code page 437 byte shows; codes 1-31 as their screen symbols.
+// Eight codes a line, as the code page is printed.
+// clang-format off
 constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -43,6 +45,7 @@ constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -64,7 +67,9 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-char32_t cp437ToUnicode(uint8_t byte) { return kCp437ToUnicode[byte]; }
+char32_t cp437ToUnicode(uint8_t byte) {
+  return kCp437ToUnicode[byte];
+}
 
 int unicodeToCp437(char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
@@ -90,7 +95,7 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+    char32_t c = extra == 0 ? b : char32_t(b & (0x3F >> extra));
     bool ok = true;
     for (size_t k = 1; k <= size_t(extra); ++k) {
       auto cb = static_cast<uint8_t>(text[i + k]);

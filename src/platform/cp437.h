@@ -20,6 +20,8 @@ std::string utf8ToCp437(std::string_view text, char replacement = '?');
 std::string cp437ToUtf8(std::string_view text);
 
 // A UTF-8 source literal as code page 437 text: cp("Menü").
-inline std::string cp(std::string_view utf8) { return utf8ToCp437(utf8); }
+inline std::string cp(std::string_view utf8) {
+  return utf8ToCp437(utf8);
+}
 
 }  // namespace vemo

@@ -73,7 +73,7 @@ class HeadlessDisplay : public Display {
   int presents_ = 0;
   int expectPolls_ = 0;  // polls the current expect line has waited
   bool pointerShown_ = false;
-  int idlePolls_ = 0;    // reads without waiting since the script was used up
+  int idlePolls_ = 0;  // reads without waiting since the script was used up
 };
 
 // The text screen as 34 lines of 80 characters in UTF-8, each ended by a line feed.

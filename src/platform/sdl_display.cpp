@@ -128,7 +128,8 @@ SdlDisplay::SdlDisplay(const char* title) {
                                kScreenWidth, kScreenHeight);
   if (!texture_) sdlFailed("SDL texture");
   for (size_t i = 0; i < 16; ++i)
-    colours_[i] = 0xFF000000u | kPalette[i].r << 16 | kPalette[i].g << 8 | kPalette[i].b;
+    colours_[i] =
+        0xFF000000u | uint32_t{kPalette[i].r} << 16 | uint32_t{kPalette[i].g} << 8 | kPalette[i].b;
   SDL_StartTextInput();
   showPointer(false);
 }

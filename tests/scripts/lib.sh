@@ -7,6 +7,7 @@
 #   enter_run_copy            a fresh copy of the run directory (no C1.PDT) as working dir
 #   enter_temp_dir            an empty temporary working directory
 #   run_script [OPT...] FILE  vemo-script on FILE; exit status in $status, stderr in FILE.err
+#                             (a sanitizer report there fails the script whatever the status)
 #   expect_status N WHAT      the last run_script exited N
 #   has FILE TEXT             FILE contains TEXT (a fixed string); lacks: it does not
 #   has_line FILE LINE        FILE has a line that is exactly LINE
@@ -42,6 +43,10 @@ run_script() {
   "$VEMO_SCRIPT" "$@" 2> "$file.err"
   status=$?
   last_err="$file.err"
+  # In the sanitizer build a report may come with any exit status the script expects.
+  if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error: " "$file.err"; then
+    fail "vemo-script $*: sanitizer report: $(head -c 4000 "$file.err")"
+  fi
 }
 
 expect_status() {
