@@ -236,7 +236,7 @@ const std::string kChooseFile = "key Alt+D\nkey Enter\nkey Enter\n";
 const std::string kChoosePlz = "key Down\nkey Down\nkey Enter\n";  // the third field
 
 TEST(DbfImport, SameCountsAsTheTextListAndTheCounters) {
-  if (!fs::exists(fs::path(VEMO_RUN_DIR) / "C1.MDB")) GTEST_SKIP() << "no bundled data";
+  ASSERT_TRUE(fs::exists(fs::path(VEMO_RUN_DIR) / "C1.MDB")) << "no bundled data";
   MapRig rig;
   bundledPlaces(rig);
   rig.st->settings.countHits = 1;
@@ -250,7 +250,7 @@ TEST(DbfImport, SameCountsAsTheTextListAndTheCounters) {
 }
 
 TEST(DbfImport, EscInTheFieldChoiceDrawsNothingAndClosesTheTable) {
-  if (!fs::exists(fs::path(VEMO_RUN_DIR) / "C1.MDB")) GTEST_SKIP() << "no bundled data";
+  ASSERT_TRUE(fs::exists(fs::path(VEMO_RUN_DIR) / "C1.MDB")) << "no bundled data";
   for (const char* cancel :
        {"key Esc\n", "key Tab\nkey Tab\nkey Space\n", "key Tab\nkey Tab\nkey Enter\n"}) {
     SCOPED_TRACE(cancel);

@@ -164,7 +164,7 @@ TEST(MatchPlz, HitsAreMarkedListedAndCountedInTheirColours) {
 // whose leading zero a spreadsheet dropped is found as exact.
 TEST(MatchPlz, BundledTableFiveDigitsAndTheLeadingZero) {
   const fs::path bundled = fs::path(VEMO_RUN_DIR) / "C1.MDB";
-  if (!fs::exists(bundled)) GTEST_SKIP() << "no bundled data";
+  ASSERT_TRUE(fs::exists(bundled)) << "no bundled data";
   const struct {
     int round;
     const char* text;

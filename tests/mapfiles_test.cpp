@@ -103,7 +103,7 @@ TEST(SaveMap, BayernWritesThePictureAndTheRecord) {
   EXPECT_EQ(back.pixels, rig.platform.screen.pixels);
 
   // Other programs read the picture as the screen showed it.
-  if (std::system("command -v pcxtoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pcxtoppm";
+  ASSERT_EQ(std::system("command -v pcxtoppm >/dev/null 2>&1"), 0) << "no pcxtoppm (netpbm)";
   ASSERT_EQ(std::system("pcxtoppm BAYERN.PCX > bayern.ppm 2>/dev/null"), 0);
   const std::string ppm = readAll("bayern.ppm");
   const std::string head = "P6\n640 480\n255\n";
