@@ -1,14 +1,8 @@
 #!/bin/bash
 # A run that ends with "Ende" on a place starts the next run on that place: the postal
 # code stored in the settings file is sought at start-up, and browsing goes on from it.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT "$work"/*.png "$work"/*.txt
-cd "$work"
+. "$(dirname "$0")/lib.sh" || exit 1
+enter_run_copy
 
 # The main menu's "Ende", with the focus on the menu button (field 1 of the button bar).
 ende='key Enter
@@ -32,11 +26,9 @@ key Shift+Tab
 key Shift+Tab
 $ende
 EOF2
-"$VEMO_SCRIPT" first.vs 2> err.txt || fail "first run exited $?: $(cat err.txt)"
-python3 - <<'PY' || fail "C1.PDT does not hold 01099"
-data = open("C1.PDT", "rb").read()
-assert data[91 + 19:91 + 25] == b"01099 ", data[91:121]
-PY
+run_script first.vs
+expect_status 0 "first run"
+[ "$(bytes_at C1.PDT 110 6)" = "01099 " ] || fail "C1.PDT holds \"$(bytes_at C1.PDT 110 6)\", not 01099"
 
 # The second run starts on 01099; the previous place from there is 01097.
 cat > second.vs <<EOF2
@@ -48,11 +40,10 @@ textdump previous.txt
 key Shift+Tab
 $ende
 EOF2
-"$VEMO_SCRIPT" second.vs 2> err.txt || fail "second run exited $?: $(cat err.txt)"
+run_script second.vs
+expect_status 0 "second run"
 sed -n 3p start.txt | grep -q "01099" || fail "the second run did not start on 01099: $(sed -n 2,4p start.txt)"
 sed -n 3p previous.txt | grep -q "01097" || fail "previous from the start place is not 01097"
-python3 - <<'PY' || fail "C1.PDT does not hold 01097 after the second run"
-data = open("C1.PDT", "rb").read()
-assert data[91 + 19:91 + 25] == b"01097 ", data[91:121]
-PY
+[ "$(bytes_at C1.PDT 110 6)" = "01097 " ] ||
+  fail "C1.PDT holds \"$(bytes_at C1.PDT 110 6)\" after the second run, not 01097"
 echo "ok"

@@ -3,14 +3,9 @@
 # "ASCII-Datei anzeigen" and the same list as a dBASE table through "DBF-Datei anzeigen"
 # give "gefunden:" 3 and "gerundet:" 0 with a marker in the list colour at Dresden; with
 # "Statistik" on, after "Ende" the table holds the counter 2 for the row of 01067 Dresden.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh" || exit 1
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT
-cd "$work"
+enter_run_copy
 printf 'M\xc3\xbcller;Hauptstr. 5;01067;Dresden\r\nMeier;Marienplatz 1;80331;M\xc3\xbcnchen\r\nSchulz;Am Markt 2;1067;Dresden\r\n' > KUNDEN.TXT
 cp "$VEMO_SOURCE_DIR"/tests/data/kunden.dbf KUNDEN.DBF
 

@@ -4,14 +4,9 @@
 # down for the second, two presses of Esc end the measurement and the map is as before.
 # With a mouse: a press sets the start, a left click fixes a segment, one right click
 # ends the measurement, and the map is as before, without the place pointer.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh" || exit 1
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT
-cd "$work"
+enter_run_copy
 
 cat > route.vs <<'EOF2'
 screenshot before.png

@@ -4,19 +4,14 @@
 # seas before any key and writes a C1.PDT naming the standard map; "Karte speichern" as
 # BAYERN writes a 128-byte record and a picture other programs read as the screen showed
 # it; "Karte laden" of BAYERN in the next run puts that picture back.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh" || exit 1
 command -v pcxtoppm > /dev/null || fail "pcxtoppm (netpbm) is missing"
 
 [ -f "$VEMO_RUN_DIR/STANDARD.KTE" ] || fail "no STANDARD.KTE in the run directory"
 [ -f "$VEMO_RUN_DIR/STANDARD.PCX" ] || fail "no STANDARD.PCX in the run directory"
 [ "$(stat -c %s "$VEMO_RUN_DIR/STANDARD.KTE")" -eq 128 ] || fail "STANDARD.KTE is not 128 bytes"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT
-cd "$work"
+enter_run_copy
 
 python3 - <<'PY' || fail "STANDARD.KTE does not hold the home window"
 import struct
