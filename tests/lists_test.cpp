@@ -16,6 +16,7 @@
 #include "map_rig.h"
 #include "platform/cp437.h"
 #include "platform/draw.h"
+#include "platform/errors.h"
 #include "platform/viewport.h"
 
 namespace vemo {
@@ -363,6 +364,27 @@ TEST(AsciiImport, EmptyFileShowsTheLabelsWithoutNumbers) {
   EXPECT_EQ(testing::textAt(rig.platform, 46, 29, 1, 2, 14), "gerundet:     ");
   EXPECT_EQ(testing::textAt(rig.platform, 46, 7, 0, -1, 15),
             "Orte aus Datei" + std::string(cp("═")));
+}
+
+// An error half way through the counters (a full disk, say) ends in the error report,
+// which closes the tables: none of the new counters reaches the file.
+TEST(HitCounters, AnErrorInTheMiddleLeavesAllTheOldCounters) {
+  MapRig rig;
+  fourDigitTable(rig);
+  setAllCounters(rig.st->tables, " 7");
+  rig.st->settings.countHits = 1;
+  ListImport run(*rig.st);
+  beginImport(run);
+  for (const char* code : {"1230", "4000", "1230"}) matchPlz(run, code);
+  EXPECT_THROW(writeHitCounters(run,
+                                [](int row) {
+                                  if (row == 2) raiseError(kErrDiskFull);
+                                }),
+               CriticalError);
+  closeAll(rig.st->tables);
+  open(rig.st->tables, "C1.MDB", "DORTE", Layout::Place, kPlaceTable);
+  for (const char* code : {"1230", "5600", "3000", "4000", "O-1234"})
+    EXPECT_EQ(counterOf(rig.st->tables, code), " 7        ") << code;
 }
 
 // A run killed at any moment of writing the counters leaves all the old ones; once the

@@ -919,6 +919,15 @@ void checkpoint(TableStore& store) {
   for (auto& c : store.state->connections) commit(*c);
 }
 
+void rollback(TableStore& store) {
+  for (auto& c : store.state->connections) {
+    dropAllRuns(*c);
+    // A failed write may have rolled the transaction back already.
+    if (!sqlite3_get_autocommit(c->db)) exec(*c, "ROLLBACK");
+  }
+  for (auto& [handle, cur] : store.state->cursors) cur.pos = Position::Undefined;
+}
+
 void createDatabase(std::string_view file, std::initializer_list<std::string_view> tables) {
   std::vector<const TableDef*> defs;
   for (std::string_view name : tables) {

@@ -59,6 +59,9 @@ void deleteCurrent(TableStore& store, int handle);  // the store's "delete"
 
 // Writes every pending change of all open tables to the database files.
 void checkpoint(TableStore& store);
+// Drops every pending change of all open tables (all since the last checkpoint), for a
+// change that must reach the files whole or not at all. Positions are undefined after it.
+void rollback(TableStore& store);
 
 // For the data tools only (the program never creates tables): creates a new database
 // file holding the named tables with their columns and indexes, replacing any old file.

@@ -250,16 +250,23 @@ void writeHitCounters(ListImport& run, const std::function<void(int)>& afterRow)
   setIndex(t, kPlaceTable, "");
   PlaceRecord row;
   size_t i = 0;
-  for (moveFirst(t, kPlaceTable); !eof(t, kPlaceTable); moveNext(t, kPlaceTable), ++i) {
-    retrieve(t, kPlaceTable, row);
-    if (i >= run.places.size() || row.F1 != run.places[i].row.F1) raiseError(kErrNoCurrentRecord);
-    const uint64_t hits = run.places[i].hits;
-    FixedText<10> counter;
-    setText(counter, hits == 0 ? std::string() : " " + std::to_string(hits));
-    if (row.F7 == counter) continue;
-    row.F7 = counter;
-    update(t, kPlaceTable, row);
-    if (afterRow) afterRow(static_cast<int>(i));
+  try {
+    for (moveFirst(t, kPlaceTable); !eof(t, kPlaceTable); moveNext(t, kPlaceTable), ++i) {
+      retrieve(t, kPlaceTable, row);
+      if (i >= run.places.size() || row.F1 != run.places[i].row.F1) raiseError(kErrNoCurrentRecord);
+      const uint64_t hits = run.places[i].hits;
+      FixedText<10> counter;
+      setText(counter, hits == 0 ? std::string() : " " + std::to_string(hits));
+      if (row.F7 == counter) continue;
+      row.F7 = counter;
+      update(t, kPlaceTable, row);
+      if (afterRow) afterRow(static_cast<int>(i));
+    }
+  } catch (...) {
+    // Half the counters must never reach the file, not even through the tables being
+    // closed on the way to the error report.
+    rollback(t);
+    throw;
   }
   checkpoint(t);
 }
