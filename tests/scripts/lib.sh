@@ -17,6 +17,10 @@
 #   expect_cell DUMP COLUMN ROW TEXT
 #   sql DB STATEMENTS         runs SQL on a database file (python3's sqlite3)
 #   bytes_at FILE OFFSET N    N bytes of FILE from OFFSET (counting from 0)
+#   colour_count PNG C X0 Y0 X1 Y1   how many pixels of the rectangle have colour C
+# Script lines for the mouse, printed for a script file:
+#   mouse_click X Y           the pointer moves to X, Y, then a left click there
+#   mouse_menu places|map|file   the menu button of the map screen, then that sub-menu
 set -u
 export LC_ALL=C.UTF-8  # text dumps are UTF-8; ${#line} and ${line:i:n} count characters
 
@@ -122,4 +126,43 @@ c.commit()' "$1" "$2" || fail "SQL on $1 failed: $2"
 
 bytes_at() {
   tail -c +$(($2 + 1)) "$1" | head -c "$3"
+}
+
+colour_count() {
+  python3 - "$@" <<'PY' || fail "cannot count the pixels of $1"
+import struct, sys, zlib
+
+name, colour, x0, y0, x1, y1 = sys.argv[1], *(int(v) for v in sys.argv[2:])
+data = open(name, "rb").read()
+pos, idat = 8, b""
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    if kind == b"IHDR":
+        width = struct.unpack(">I", data[pos + 8:pos + 12])[0]
+    elif kind == b"IDAT":
+        idat += data[pos + 8:pos + 8 + n]
+    pos += 12 + n
+raw = zlib.decompress(idat)
+stride = width + 1
+print(sum(raw[y * stride + 1 + x] == colour for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)))
+PY
+}
+
+# The pointer is moved onto a picture button before it is pressed, as a hand would: the
+# move is taken by whatever read comes first after a command (the map screen reads the
+# mouse once before it waits for the next event), the press by the event wait.
+mouse_click() {
+  printf 'mouse %s %s 0\nclick %s %s\n' "$1" "$2" "$1" "$2"
+}
+
+# The main menu from the menu button of the map screen (376-431, 434-459), then the
+# picture of a sub-menu (48 x 40 each, at x 88, y 98 + 56 per entry).
+mouse_menu() {
+  mouse_click 400 445
+  echo "expect Haupt-Menü"
+  case $1 in
+    places) mouse_click 110 118 && echo "expect Ort aussuchen" ;;
+    map) mouse_click 110 174 && echo "expect Karte neu zeichnen" ;;
+    file) mouse_click 110 230 && echo "expect DBF-Datei anzeigen" ;;
+  esac
 }
