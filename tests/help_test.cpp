@@ -114,5 +114,23 @@ TEST(HelpViewer, EscOrEnterCloseAndRestoreTheScreen) {
   showHelp(*rig.st, "   ");  // a blank name returns at once, reading no key
 }
 
+// A help opened by a mouse click in a menu is left by a click: a press of either button
+// after the buttons were up closes it; the button still held from the opening press
+// does not.
+TEST(HelpViewer, AClickClosesButNotTheButtonThatOpenedIt) {
+  {
+    MapRig rig("mouse 100 100 1\nmouse 120 100 1\n");
+    prepare(rig);
+    show(rig, "Kurz");  // still open when the script ends
+  }
+  for (const char* click : {"click 100 100", "click 100 100 right"}) {
+    MapRig rig(std::string("mouse 100 100 1\nmouse 100 100 0\n") + click + "\n");
+    prepare(rig);
+    const std::string before = rig.textCells();
+    showHelp(*rig.st, "Lang");
+    EXPECT_EQ(rig.textCells(), before) << click;
+  }
+}
+
 }  // namespace
 }  // namespace vemo

@@ -1,5 +1,6 @@
 // The help viewer: loads a topic's lines from the help table into the line store and
-// shows them 13 at a time below an empty top row, scrolling with the cursor keys.
+// shows them 13 at a time below an empty top row, scrolling with the cursor keys. Esc,
+// Enter or a mouse click close it.
 #include "help/help.h"
 
 #include <string>
@@ -34,6 +35,25 @@ bool isEndMark(const std::string& line) {
   return line.compare(0, 5, kEndMark) == 0;
 }
 
+// Stands for a mouse click among the keys the viewer reads.
+constexpr int kClick = -1;
+
+// The next key, or kClick for a mouse button pressed after every button was seen up, so
+// that the press that opened the viewer from a menu does not close it again. A help
+// opened by mouse can be left by mouse; the held button of the closing click is known to
+// the window kit, so the form under the viewer does not take it for a new press.
+int nextKeyOrClick(ProgramState& st, bool& buttonsUp) {
+  presentNow(st.platform);
+  for (;;) {
+    if (int k = pollKey(st.platform)) return k;
+    if (mouseStatus(st.kit).buttons == 0)
+      buttonsUp = true;
+    else if (buttonsUp)
+      return kClick;
+    waitInput(st.platform);
+  }
+}
+
 }  // namespace
 
 void showHelp(ProgramState& st, std::string_view topicName) {
@@ -57,9 +77,10 @@ void showHelp(ProgramState& st, std::string_view topicName) {
     printMarked(kit, handle, 1, i, 0x70, st.textLines[size_t(i)]);
     last = i;
   }
+  bool buttonsUp = false;
   for (;;) {
-    int k = waitKey(st.platform);
-    if (k == key::Esc || k == key::Enter) break;
+    int k = nextKeyOrClick(st, buttonsUp);
+    if (k == key::Esc || k == key::Enter || k == kClick) break;
     if (k == key::Down) {
       if (last + 1 > count || st.textLines[size_t(last + 1)] == kEndMark) continue;
       ++last;

@@ -2,7 +2,7 @@
 # The map menu's drawing commands, the help entries, the information box and "Ende" by
 # mouse alone on the bundled data: each layer appears in its colour, a dragged zoom and
 # "Karte zurücksetzen" leave no outline, a zoom without a drag is refused with its
-# message, every help entry shows its topic (the viewer itself closes by key), and
+# message, every help entry shows its topic (the viewer closes by a click or a key), and
 # "Ende" clicked in the main menu ends the run and writes the settings.
 . "$(dirname "$0")/lib.sh" || exit 1
 enter_run_copy
@@ -58,7 +58,8 @@ back_on_map='expect 01561 Priestewitz'  # a neighbour of Dresden, hidden by ever
   entry 10 # Karte zurücksetzen
   echo "$back_on_map"
   echo "screenshot reset.png"
-  # The help entries; Esc closes the viewer, and a sub-menu opens again after it.
+  # The help entries; a click, Esc or Enter closes the viewer, and a sub-menu opens
+  # again after it.
   mouse_click 400 445
   echo "expect Haupt-Menü"
   mouse_click 110 286
@@ -71,7 +72,7 @@ back_on_map='expect 01561 Priestewitz'  # a neighbour of Dresden, hidden by ever
   mouse_click 408 328
   echo "expect Esc=Ende"
   echo "textdump help_map.txt"
-  echo "key Esc"
+  mouse_click 300 300 # a click closes the viewer
   echo "expect Karte neu zeichnen"
   echo "textdump map_again.txt"
   mouse_click 410 390 # cancel
