@@ -90,5 +90,16 @@ TEST_F(SdlInputTest, ClosingTheWindowEndsThePoll) {
   EXPECT_THROW(display_->poll(input, true), CloseRequested);
 }
 
+TEST_F(SdlInputTest, TheWindowNeverShrinksBelowTheScreen) {
+  int w = 0, h = 0;
+  SDL_GetWindowMinimumSize(display_->window(), &w, &h);
+  EXPECT_EQ(w, kScreenWidth);
+  EXPECT_EQ(h, kScreenHeight);
+  SDL_SetWindowSize(display_->window(), 320, 200);
+  SDL_GetWindowSize(display_->window(), &w, &h);
+  EXPECT_GE(w, kScreenWidth);
+  EXPECT_GE(h, kScreenHeight);
+}
+
 }  // namespace
 }  // namespace vemo

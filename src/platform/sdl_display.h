@@ -28,6 +28,7 @@ class SdlDisplay : public Display {
   VideoAdapter videoAdapter() const override { return VideoAdapter::VgaColour; }
 
   int scale() const { return scale_; }
+  SDL_Window* window() const { return window_; }
 
  private:
   void handle(const SDL_Event& e, InputState& input, bool& changed);
