@@ -97,6 +97,8 @@ TEST(SettingsRecord, Defaults) {
   EXPECT_NE(d.colourLand, d.colourBorders);
   EXPECT_NE(d.colourSea, d.colourBorders);
   EXPECT_NE(d.colourPlaces, d.colourLand);
+  EXPECT_NE(d.colourText, d.colourPlaces);  // a name is never lost in its own disc
+  EXPECT_NE(d.colourText, d.colourLand);
 }
 
 TEST_F(SettingsFileTest, MissingFileIsCreatedEmptyAndGivesDefaults) {
