@@ -38,8 +38,8 @@ struct ZoomSelection {
 // What "Orte anzeigen" asks for: discs and names, each for places whose diameter class
 // F6 is at least the given minimum (1..10). The dialog starts with the values last
 // confirmed in the run; the first time with these, which keep the home map readable
-// with the bundled place table: discs from class 3 (about 5,000 of the 12,881 places)
-// and the names of the large cities (class 9 and 10), clear of each other.
+// with the bundled place table: discs from class 3 (about 4,700 of the 12,881 places)
+// and the names of the 15 largest cities (class 9 and 10), which touch only in the Ruhr.
 struct PlaceDrawOptions {
   bool discs = true;
   int discMinimum = 3;
