@@ -1,7 +1,7 @@
 #!/bin/bash
 # A run that ends with "Ende" on a place starts the next run on that place: the postal
 # code stored in the settings file is sought at start-up, and browsing goes on from it.
-. "$(dirname "$0")/lib.sh" || exit 1
+. "$(dirname "$0")/lib.sh"
 enter_run_copy
 
 # The main menu's "Ende", with the focus on the menu button (field 1 of the button bar).
@@ -27,8 +27,8 @@ key Shift+Tab
 $ende
 EOF2
 run_script first.vs
-expect_status 0 "first run"
-[ "$(bytes_at C1.PDT 110 6)" = "01099 " ] || fail "C1.PDT holds \"$(bytes_at C1.PDT 110 6)\", not 01099"
+expect_status 0 "the first run"
+[ "$(bytes_at C1.PDT $((91 + 19)) 6)" = "01099 " ] || fail "C1.PDT does not hold 01099"
 
 # The second run starts on 01099; the previous place from there is 01097.
 cat > second.vs <<EOF2
@@ -41,9 +41,8 @@ key Shift+Tab
 $ende
 EOF2
 run_script second.vs
-expect_status 0 "second run"
-sed -n 3p start.txt | grep -q "01099" || fail "the second run did not start on 01099: $(sed -n 2,4p start.txt)"
-sed -n 3p previous.txt | grep -q "01097" || fail "previous from the start place is not 01097"
-[ "$(bytes_at C1.PDT 110 6)" = "01097 " ] ||
-  fail "C1.PDT holds \"$(bytes_at C1.PDT 110 6)\" after the second run, not 01097"
+expect_status 0 "the second run"
+expect_cell start.txt 49 3 "01099"
+expect_cell previous.txt 49 3 "01097"
+[ "$(bytes_at C1.PDT $((91 + 19)) 6)" = "01097 " ] || fail "C1.PDT does not hold 01097"
 echo "ok"
