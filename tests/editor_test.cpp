@@ -255,6 +255,26 @@ TEST(Fixieren, LeftButtonTakesThePositionAndMarksItRightButtonOnlyTakesIt) {
   }
 }
 
+// "fixieren" clicked with the mouse: the button is still down when the window opens and
+// is held over some reads; only the next press, over Berlin, ends it.
+TEST(Fixieren, TheButtonStillHeldFromTheClickOnFixierenDoesNotEndIt) {
+  PlacesRig probe;
+  const ScreenPoint p = pixelOf(probe, 13.40, 52.52);
+  const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
+  // The text button "fixieren": column 2, row 11 of the data screen (columns 46-80 from
+  // row 7), pressed and held.
+  PlacesRig rig(editScript("01067",
+                           "mouse 400 259 0\nmouse 400 259 1\nmouse 400 259 1\n"
+                           "mouse 400 259 1\nmouse 300 200 1\nmouse 300 200 0\nmouse " +
+                               at + " 0\nclick " + at + "\nmouse 1 1 0\n" + tabs(2) +
+                               "key Enter\n"));
+  editorTable(rig);
+  applyMapView(rig.platform.screen, rig.st->view, 2);
+  runEditor(rig);
+  EXPECT_NEAR(std::stod(trimBlanks(rig.st->editTexts[3])), 13.40, 0.03);
+  EXPECT_NEAR(std::stod(trimBlanks(rig.st->editTexts[4])), 52.52, 0.03);
+}
+
 TEST(Fixieren, WithoutAMouseAKeyEndsIt) {
   PlacesRig rig(editScript("01067", tabs(6) + "key Enter\nkey Esc\n" + save(7)), false);
   editorTable(rig);

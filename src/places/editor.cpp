@@ -74,7 +74,8 @@ void showPointerPosition(ProgramState& st, int handle) {
 
 // Follows the pointer over the map until a mouse button is pressed (or a key, the only
 // way out without a mouse); with the left button a disc of the chosen diameter marks the
-// position. The row is not changed.
+// position. The row is not changed. A press counts once every button was seen up: the
+// button that clicked "fixieren" may still be held when the window opens.
 void fixPosition(ProgramState& st, EditedPlace& place) {
   WindowKit& kit = st.kit;
   int handle = 0;
@@ -85,6 +86,7 @@ void fixPosition(ProgramState& st, EditedPlace& place) {
   showMouse(kit);
   limitMouseX(kit, 0, 357);
   MouseState last = mouseStatus(kit);
+  bool buttonsUp = last.buttons == 0;
   int buttons = 0;
   for (;;) {
     const MouseState m = mouseStatus(kit);
@@ -96,7 +98,9 @@ void fixPosition(ProgramState& st, EditedPlace& place) {
       place.longitudeTaken = place.latitudeTaken = true;
       showPointerPosition(st, handle);
     }
-    if (m.buttons != 0) {
+    if (m.buttons == 0) {
+      buttonsUp = true;
+    } else if (buttonsUp) {
       buttons = m.buttons;
       break;
     }

@@ -68,8 +68,12 @@ back_on_map='expect in der Gegend sind auch:'
   echo "expect Daten der Orte bearbeiten"
   mouse_click 444 203 # hervorheben
   mouse_click 532 217 # Durchmesser 5
-  mouse_click 490 259 # fixieren
+  # fixieren, pressed and held as a hand does: the window stays for the next press.
+  echo "mouse 490 259 0"
+  echo "mouse 490 259 1"
   echo "expect fixieren"
+  echo "mouse 300 200 1"
+  echo "mouse 300 200 0"
   echo "mouse 200 200 0"
   echo "mouse 210 210 0"
   echo "mouse 210 210 1"
