@@ -179,6 +179,18 @@ TEST(MeasureRoute, KeysAtMostFortyFiveSegments) {
   EXPECT_EQ(kmRows(d.at("still.txt")).segments, " noch 0 Teilstrecken. ");
 }
 
+// With a mouse present, a key before the start is set hands the measurement to the
+// keys, the key counting as their first: the start cursor one pixel right of (175, 175).
+TEST(MeasureRoute, AKeyBeforeTheMouseStartMeasuresWithTheKeys) {
+  const Dumps d =
+      measure("mouse 100 100 0\nkey Left\ntextdump start.txt\nkey Enter\n" +
+                  repeat("key Right", 5) + "textdump stretched.txt\nkey Enter\nkey Esc\nkey Esc\n",
+              true);
+  EXPECT_NE(dumpRow(d.at("start.txt"), 10).find("Cursor auf Start-"), std::string::npos);
+  // Five pixels east of the start, as in the keyboard case.
+  EXPECT_EQ(kmRows(d.at("stretched.txt")).length, "  10                  ");
+}
+
 TEST(MeasureRoute, MouseTwoSegmentsAndOneRightClick) {
   const Dumps d = measure(
       "mouse 100 100 1\nmouse 100 100 0\ntextdump start.txt\nmouse 100 100 1\n"

@@ -151,6 +151,18 @@ TEST(Zoom, KeyboardStepsStopAtPixelOneAndSpaceTogglesTheStep) {
   }
 }
 
+// With a mouse present, a key before the left button hands the selection to the keys,
+// the key counting as their first: a keyboard user can zoom, and leave, all the same.
+TEST(Zoom, AKeyBeforeTheMouseButtonSelectsWithTheKeys) {
+  const Outcome o =
+      runZoom("key Right\nkey Enter\n" + repeat("key Right", 20) + "key Enter\n", true);
+  EXPECT_EQ(o.sel.x1, 101);
+  EXPECT_EQ(o.sel.y1, 100);
+  EXPECT_EQ(o.sel.x2, 121);
+  EXPECT_FALSE(o.refusedMessage);
+  EXPECT_FALSE(sameWindow(o.before, o.after));
+}
+
 TEST(Zoom, KeyboardOutlineStaysAndTheCornerMarkIsGone) {
   MapRig rig("key Enter\n" + repeat("key Right", 20) + "key Enter\n", false);
   fillBox(rig.platform.screen, {0, 0, 639, 479}, 2);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "shell/boxes.h"
 
@@ -45,13 +46,19 @@ void waitForButtonsUp(ProgramState& st) {
   while (mouseStatus(st.kit).buttons != 0) waitInput(st.platform);
 }
 
-void selectWithMouse(ProgramState& st, ZoomSelection& sel) {
+bool selectWithKeys(ProgramState& st, ZoomSelection& sel, int firstKey);
+
+// With the mouse. A key pressed before the left button hands the selection to the keys,
+// that key being their first, so the zoom can be done and left from the keyboard too.
+// True when the outline is left on the screen.
+bool selectWithMouse(ProgramState& st, ZoomSelection& sel) {
   const int bottom = st.view.viewBottom;
   MouseState m;
   for (;;) {
     showMouse(st.kit);
     m = mouseStatus(st.kit);
     if (m.buttons == 1) break;
+    if (const int k = pollKey(st.platform)) return selectWithKeys(st, sel, k);
     waitInput(st.platform);
   }
   hideMouse(st.kit);
@@ -63,7 +70,7 @@ void selectWithMouse(ProgramState& st, ZoomSelection& sel) {
     if ((m.buttons & 1) == 0) {
       if (shown) xorOutline(st, sel);
       showMouse(st.kit);
-      return;
+      return false;
     }
     if (m.x == last.x && m.y == last.y) {
       waitInput(st.platform);
@@ -84,13 +91,14 @@ void selectWithMouse(ProgramState& st, ZoomSelection& sel) {
   }
 }
 
-// True when the outline is left on the screen.
-bool selectWithKeys(ProgramState& st, ZoomSelection& sel) {
+// True when the outline is left on the screen. `firstKey` is a key already read (0 for
+// none), taken before any other.
+bool selectWithKeys(ProgramState& st, ZoomSelection& sel, int firstKey) {
   const int bottom = st.view.viewBottom;
   int x = 100, y = 100, step = 1;
   cornerMark(st, x, y);
   for (;;) {
-    const int k = waitKey(st.platform);
+    const int k = firstKey != 0 ? std::exchange(firstKey, 0) : waitKey(st.platform);
     if (k == key::Enter) break;
     if (k == key::Space) {
       step = toggledStep(step);
@@ -148,11 +156,8 @@ void xorOutline(ProgramState& st, const ZoomSelection& s) {
 }
 
 bool selectRectangle(ProgramState& st, ZoomSelection& sel, int mousePresent) {
-  if (mousePresent != 0) {
-    selectWithMouse(st, sel);
-    return false;
-  }
-  return selectWithKeys(st, sel);
+  if (mousePresent != 0) return selectWithMouse(st, sel);
+  return selectWithKeys(st, sel, 0);
 }
 
 void zoomMap(ProgramState& st) {

@@ -93,6 +93,10 @@ MouseState nextMouse(ProgramState& st, bool waitFirst) {
   return mouseStatus(st.kit);
 }
 
+void measureWithKeys(ProgramState& st, int firstKey);
+
+// With the mouse. A key pressed before the start is set hands the measurement to the keys,
+// that key being their first, so a route can be measured and left from the keyboard too.
 void measureWithMouse(ProgramState& st) {
   WindowKit& kit = st.kit;
   limitMouseX(kit, 0, 357);
@@ -104,7 +108,14 @@ void measureWithMouse(ProgramState& st) {
   // The press that chose the command may still be held: the start is the next press.
   waitForButtonsUp(st);
   MouseState m = mouseStatus(kit);
-  while (m.buttons == 0) m = nextMouse(st, true);
+  while (m.buttons == 0) {
+    if (const int k = pollKey(st.platform)) {
+      closeWindow(kit, handle);
+      measureWithKeys(st, k);
+      return;
+    }
+    m = nextMouse(st, true);
+  }
   closeWindow(kit, handle);
   RouteMeasure route;
   openKmWindow(st, route);
@@ -126,7 +137,8 @@ void moveStartCursor(int k, int step, int& x, int& y) {
   if (k == key::Down && y < 343) y += step;
 }
 
-void measureWithKeys(ProgramState& st) {
+// `firstKey` is a key already read (0 for none), taken before any other.
+void measureWithKeys(ProgramState& st, int firstKey) {
   WindowKit& kit = st.kit;
   int handle = 0;
   static const char* const kLines[3] = {"Cursor auf Start-", "position bewegen und",
@@ -134,7 +146,8 @@ void measureWithKeys(ProgramState& st) {
   openInstructions(st, handle, kLines);
   int x = kRouteCursorStart, y = kRouteCursorStart, step = 1;
   cursorMark(st, x, y);
-  for (int k = waitKey(st.platform); k != key::Enter; k = waitKey(st.platform)) {
+  int k = firstKey != 0 ? firstKey : waitKey(st.platform);
+  for (; k != key::Enter; k = waitKey(st.platform)) {
     if (k == key::Space) {
       step = toggledStep(step);
     } else if (key::isExtended(k)) {
@@ -233,7 +246,7 @@ void measureRoute(ProgramState& st) {
   if (st.mousePresent != 0) {
     measureWithMouse(st);
   } else {
-    measureWithKeys(st);
+    measureWithKeys(st, 0);
   }
 }
 
