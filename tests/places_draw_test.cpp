@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "map_rig.h"
 #include "platform/cp437.h"
 
@@ -191,6 +193,36 @@ TEST(ListNeighbours, ListsPlacesWithinExactlyPointThreeDegrees) {
   st.placeRecord = place("50005 ", "Fern", 12.0, 50.1);
   listNeighbours(st);
   EXPECT_EQ(testing::textAt(rig.platform, 46, 7, 0, 19, 14), "50001 Nordrand");
+}
+
+TEST(ListNeighbours, PlacesBeyondAnyRealPositionHaveNone) {
+  MapRig rig;
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  PlaceRecord top = place("60000 ", "Oben", 10.0, 50.0), bottom = top, west = top;
+  top.F4 = kMax;
+  bottom.F4 = kMin;
+  west.F3 = kMin;
+  setText(bottom.F1, "60001 ");
+  setText(west.F1, "60002 ");
+  prepare(rig, {top, bottom, west, place("60003 ", "Normal", 10.0, 50.0)});
+  ProgramState& st = *rig.st;
+  for (const PlaceRecord& odd : {top, bottom, west}) {
+    SCOPED_TRACE(getText(odd.F1));
+    st.placeRecord = odd;
+    setIndex(st.tables, kPlaceTable, "PLZ");
+    seekEq(st.tables, kPlaceTable, getText(odd.F1));
+    listNeighbours(st);  // no overflow of the window's sums (the sanitizer pass watches)
+    EXPECT_EQ(testing::textAt(rig.platform, 46, 7, 0, 19, 12), std::string(12, ' '));
+    PlaceRecord now;
+    retrieve(st.tables, kPlaceTable, now);
+    EXPECT_EQ(getText(now.F1), getText(odd.F1));
+  }
+  // An ordinary place beside them lists itself only.
+  st.placeRecord = place("60003 ", "Normal", 10.0, 50.0);
+  listNeighbours(st);
+  EXPECT_EQ(testing::textAt(rig.platform, 46, 7, 0, 19, 12), "60003 Normal");
+  EXPECT_EQ(testing::textAt(rig.platform, 46, 7, 0, 18, 12), std::string(12, ' '));
 }
 
 TEST(PlacePointer, DrawnTwiceRestoresTheScreen) {

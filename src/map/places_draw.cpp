@@ -126,6 +126,12 @@ void listNeighbours(ProgramState& st) {
   constexpr int64_t r = 3000;  // 0.3 degrees
   const int64_t lat0 = saved.F4, lon0 = saved.F3;
   clearWindow(st.kit, kNearbyWindow);
+  // A place beyond any real position (a table changed by another tool) has no
+  // neighbours; within these limits the window's sums below cannot overflow.
+  constexpr int64_t kLatitudeLimit = 900000, kLongitudeLimit = 1800000;  // degrees x 10000
+  if (lat0 < -kLatitudeLimit || lat0 > kLatitudeLimit || lon0 < -kLongitudeLimit ||
+      lon0 > kLongitudeLimit)
+    return;
   setIndex(tables, kPlaceTable, "BREITE");
   seekGe(tables, kPlaceTable, lat0 - r);
   PlaceRecord row;
