@@ -1,4 +1,5 @@
-// Re-seeking a remembered place: by postal code, then to the row of the same place.
+// Re-seeking a remembered place: by its row's identity, else by postal code and then to
+// the row of the same place.
 #include "data/placeseek.h"
 
 #include <string_view>
@@ -14,6 +15,13 @@ bool samePlace(const PlaceRecord& a, const PlaceRecord& b) {
 }  // namespace
 
 void seekPlace(TableStore& store, int handle, const PlaceRecord& place) {
+  // The row it was read from, if that row still holds the place: whatever its columns
+  // hold (equal rows, a code of another type or length), browsing goes on from it.
+  if (place.rowId != 0 && seekRowId(store, handle, place.rowId)) {
+    PlaceRecord row;
+    retrieve(store, handle, row);
+    if (samePlace(row, place)) return;
+  }
   std::string_view code(place.F1.data(), place.F1.size());
   seekEq(store, handle, code);
   PlaceRecord row;

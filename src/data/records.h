@@ -23,6 +23,9 @@ struct PlaceRecord {
   int16_t F6 = 0;      // marker size value
   FixedText<10> F7{};  // hit counter as text
   FixedText<10> F8{};  // free text
+  // Not part of the layout: the identity of the table row the record was read from
+  // (0 for a record not read from a table), so that the very row can be found again.
+  int64_t rowId = 0;
 };
 inline constexpr int kPlaceRecordLength = 66;
 

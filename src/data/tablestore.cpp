@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -29,6 +30,7 @@ enum class Op {
   Last,
   Prev,
   PrevEqual,
+  LastNull,  // the last row whose first key column is NULL
   Row,
   KeyOf,
   Insert,
@@ -62,9 +64,13 @@ struct Connection {
 
 enum class Position { Undefined, OnRow, Deleted, Eof, Bof, Empty };
 
+// A key as stored: a table changed by another tool may hold any type in any column, and
+// the moves compare keys of the type the row holds, so that the index order is kept.
 struct KeyValue {
-  std::string bytes;   // text columns
-  int64_t number = 0;  // numeric columns
+  int type = SQLITE_BLOB;  // the stored type of a row's key; seek keys use the index's
+  std::string bytes;       // text and BLOB columns
+  int64_t number = 0;      // integer columns
+  double real = 0;         // a REAL stored in any column
 };
 
 struct Cursor {
@@ -149,7 +155,8 @@ std::string stepPastSql(const std::string& select, const IndexDef& index, bool f
   std::string equal, keys, params;
   for (int k = 0; k < index.keyCount; ++k) {
     std::string n = std::to_string(k + 1);
-    equal += std::string(index.keyColumns[k]) + " = ?" + n + " AND ";
+    // IS: a NULL key equals a NULL key.
+    equal += std::string(index.keyColumns[k]) + " IS ?" + n + " AND ";
     keys += std::string(k ? ", " : "") + index.keyColumns[k];
     params += (k ? ", ?" : "?") + n;
   }
@@ -201,6 +208,8 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
                    : select + " WHERE rowid < ?" + orderBy(nullptr, true);
     case Op::PrevEqual:
       return stepPastSql(select, *index, false, true);
+    case Op::LastNull:
+      return select + " WHERE " + index->keyColumns[0] + " IS NULL ORDER BY rowid DESC LIMIT 1";
     case Op::KeyOf:
       return select + " WHERE rowid = ?";
     case Op::Row: {
@@ -388,17 +397,22 @@ void checkTable(Connection& c, const TableDef& t) {
       raiseError(kErrInvalidColumn);
 }
 
-// Reads the rowid and key of a position query's row into the cursor.
+// Reads the rowid and key of a position query's row into the cursor, each key value of
+// the type the row holds.
 void takePosition(Cursor& cur, sqlite3_stmt* stmt) {
   cur.pos = Position::OnRow;
   cur.rowid = sqlite3_column_int64(stmt, 0);
   for (size_t k = 0; k < cur.key.size(); ++k) {
     int col = static_cast<int>(k) + 1;
-    if (cur.keyTypes[k] == ColumnType::Text || cur.keyTypes[k] == ColumnType::FoldedKey) {
+    KeyValue& key = cur.key[k];
+    key.type = sqlite3_column_type(stmt, col);
+    if (key.type == SQLITE_TEXT || key.type == SQLITE_BLOB) {
       const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-      cur.key[k].bytes.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
-    } else {
-      cur.key[k].number = sqlite3_column_int64(stmt, col);
+      key.bytes.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    } else if (key.type == SQLITE_INTEGER) {
+      key.number = sqlite3_column_int64(stmt, col);
+    } else if (key.type == SQLITE_FLOAT) {
+      key.real = sqlite3_column_double(stmt, col);
     }
   }
 }
@@ -427,14 +441,36 @@ void position(Cursor& cur, sqlite3_stmt* stmt, Position otherwise) {
     cur.pos = otherwise;
 }
 
-void bindKeyAfterCurrent(Cursor& cur, sqlite3_stmt* stmt, bool withRowid) {
+// Binds the current key, each value with its stored type. NULL sorts before every
+// value; in the query for greater keys (`nullAsLowest`) it becomes minus infinity, which
+// every value but NULL exceeds, since nothing compares greater than NULL itself.
+void bindKeyAfterCurrent(Cursor& cur, sqlite3_stmt* stmt, bool withRowid,
+                         bool nullAsLowest = false) {
   int i = 1;
   for (size_t k = 0; k < cur.key.size(); ++k, ++i) {
-    if (cur.keyTypes[k] == ColumnType::Text || cur.keyTypes[k] == ColumnType::FoldedKey)
-      sqlite3_bind_blob(stmt, i, cur.key[k].bytes.data(), static_cast<int>(cur.key[k].bytes.size()),
-                        SQLITE_TRANSIENT);
-    else
-      sqlite3_bind_int64(stmt, i, cur.key[k].number);
+    const KeyValue& key = cur.key[k];
+    switch (key.type) {
+      case SQLITE_TEXT:
+        sqlite3_bind_text(stmt, i, key.bytes.data(), static_cast<int>(key.bytes.size()),
+                          SQLITE_TRANSIENT);
+        break;
+      case SQLITE_BLOB:
+        sqlite3_bind_blob(stmt, i, key.bytes.data(), static_cast<int>(key.bytes.size()),
+                          SQLITE_TRANSIENT);
+        break;
+      case SQLITE_INTEGER:
+        sqlite3_bind_int64(stmt, i, key.number);
+        break;
+      case SQLITE_FLOAT:
+        sqlite3_bind_double(stmt, i, key.real);
+        break;
+      default:
+        if (nullAsLowest)
+          sqlite3_bind_double(stmt, i, -std::numeric_limits<double>::infinity());
+        else
+          sqlite3_bind_null(stmt, i);
+        break;
+    }
   }
   if (withRowid) sqlite3_bind_int64(stmt, i, cur.rowid);
 }
@@ -467,7 +503,7 @@ bool startRun(Cursor& cur, Op op) {
   if (op == Op::SeekEq || op == Op::SeekGe || op == Op::SeekAfter)
     bindSeekKey(stmt, cur.seekKey, cur.index->seekType != ColumnType::Fixed);
   else if (op != Op::RunFrom && op != Op::ScanStored)
-    bindKeyAfterCurrent(cur, stmt, !cur.index || op == Op::RunEqualAfter);
+    bindKeyAfterCurrent(cur, stmt, !cur.index || op == Op::RunEqualAfter, op == Op::RunAfter);
   return stepRun(cur);
 }
 
@@ -528,6 +564,9 @@ void moveBackward(Cursor& cur, bool last) {
   sqlite3_stmt* stmt = statement(cur, last ? Op::Last : Op::Prev);
   if (!last) bindKeyAfterCurrent(cur, stmt, !cur.index);
   position(cur, stmt, Position::Bof);
+  // NULL keys sort first but compare as less than nothing: they come after the others.
+  if (!last && cur.index && cur.pos == Position::Bof && cur.key[0].type != SQLITE_NULL)
+    position(cur, statement(cur, Op::LastNull), Position::Bof);
   if (last && cur.pos == Position::Bof) cur.pos = Position::Empty;
 }
 
@@ -646,9 +685,19 @@ Cursor& onRow(Cursor& cur) {
   return cur;
 }
 
+// The rowid of the current row; a stored-order scan looks it up (by its row number).
+int64_t rowIdOf(Cursor& cur) {
+  if (cur.pos != Position::OnRow) return 0;
+  if (!cur.run) return cur.rowid;
+  if (cur.runOp != Op::ScanStored) return sqlite3_column_int64(cur.run, 0);
+  takeRunPosition(cur);
+  return cur.rowid;
+}
+
 template <typename R>
 void retrieveRow(TableStore& store, int handle, R& out) {
   Cursor& cur = onRow(cursorFor<R>(store, handle));
+  if constexpr (std::is_same_v<R, PlaceRecord>) out.rowId = rowIdOf(cur);
   if (cur.run) {
     // The running statement stands on the current row: rowid and key columns first,
     // except in a stored-order scan.
@@ -872,6 +921,19 @@ void seekGe(TableStore& store, int handle, std::string_view key) {
 }
 void seekGe(TableStore& store, int handle, int64_t key) {
   seek(cursorOf(*store.state, handle), Op::SeekGe, key);
+}
+
+int64_t currentRowId(const TableStore& store, int handle) {
+  return rowIdOf(cursorOf(*store.state, handle));
+}
+
+bool seekRowId(TableStore& store, int handle, int64_t rowId) {
+  Cursor& cur = cursorOf(*store.state, handle);
+  dropRun(cur);
+  sqlite3_stmt* stmt = statement(cur, Op::KeyOf);
+  sqlite3_bind_int64(stmt, 1, rowId);
+  position(cur, stmt, Position::Undefined);
+  return cur.pos == Position::OnRow;
 }
 
 void retrieve(TableStore& store, int handle, PlaceRecord& out) {

@@ -46,6 +46,13 @@ void seekEq(TableStore& store, int handle, int64_t key);
 void seekGe(TableStore& store, int handle, std::string_view key);
 void seekGe(TableStore& store, int handle, int64_t key);
 
+// The identity of the current row (its rowid): 0 without a current row.
+int64_t currentRowId(const TableStore& store, int handle);
+// Makes the row of that identity current in the handle's order; false, with no current
+// row, when the table has no such row.
+bool seekRowId(TableStore& store, int handle, int64_t rowId);
+
+// A place record read also carries its row's identity (PlaceRecord::rowId).
 void retrieve(TableStore& store, int handle, PlaceRecord& out);
 void retrieve(TableStore& store, int handle, MapPoint& out);
 void retrieve(TableStore& store, int handle, HelpLine& out);
