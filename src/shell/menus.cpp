@@ -219,7 +219,7 @@ void informationBox(ProgramState& st) {
   openWindow(kit, 14, 10, 66, 24, 181, 0xC1, "Vemo V 3.00 Info", handle, &st.saveBuffer);
   static const char* const kLines[] = {
       "Vemo V 3.00: Orte nach Postleitzahlen",
-      "Karte Deutschlands mit Orten, Listen und Touren",
+      "Deutschlandkarte mit Orten, Listen und Touren",
       "Orte: GeoNames (CC BY 4.0)",
       "PLZ: OpenStreetMap-Mitwirkende (ODbL)",
       "Küsten, Grenzen, Flüsse: GSHHG (LGPL)",
