@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup build run test bench clean format
+.PHONY: all setup build run test bench fuzz clean format
 
 all: build
 
@@ -22,6 +22,20 @@ test: build
 
 bench: build
 	cd $(BUILD)/run && ../vemo-bench
+
+# The libFuzzer harnesses of tests/fuzz, built with clang in their own build directory and
+# run FUZZ_SECONDS each in fork mode with FUZZ_FORKS workers (FUZZ_TARGETS: a subset).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_FORKS ?= 2
+FUZZ_TARGETS ?=
+
+fuzz:
+	@tools/setup.sh --fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVEMO_FUZZ=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_FORKS) $(FUZZ_TARGETS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -4,6 +4,7 @@
 #   tools/setup.sh          packages for building, testing and running (the tests use
 #                           python3, netpbm's pcxtoppm and clang-format 14 too)
 #   tools/setup.sh --tools  also the packages the asset regeneration tools use
+#   tools/setup.sh --fuzz   also clang with its libFuzzer and sanitizer runtimes (`make fuzz`)
 set -euo pipefail
 
 build_packages=(
@@ -17,10 +18,14 @@ tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm
   r-cran-maps gir1.2-gweather-4.0 python3-gi
 )
+fuzz_packages=(clang libclang-rt-dev)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-}" == "--tools" ]]; then
   wanted+=("${tool_packages[@]}")
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+  wanted+=("${fuzz_packages[@]}")
 fi
 
 missing=()
