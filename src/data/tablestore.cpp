@@ -46,6 +46,7 @@ enum class Op {
   PositionAt,
   RunEqualAfter,
   RunAfter,
+  RunNotNull,  // the rows after a NULL first key: every row whose first key is not NULL
   SeekEq,
   SeekGe,
   SeekAfter
@@ -190,6 +191,9 @@ std::string runSql(const TableDef& t, const IndexDef* index, Op op) {
     return select + " WHERE " + index->keyColumns[0] + cmp + orderBy(index, false, false);
   }
   if (!index) return select + " WHERE rowid > ?1" + orderBy(nullptr, false, false);
+  if (op == Op::RunNotNull)
+    return select + " WHERE " + index->keyColumns[0] + " IS NOT NULL" +
+           orderBy(index, false, false);
   return stepPastSql(select, *index, true, op == Op::RunEqualAfter, false);
 }
 
@@ -245,6 +249,7 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
     case Op::RunFrom:
     case Op::RunEqualAfter:
     case Op::RunAfter:
+    case Op::RunNotNull:
     case Op::SeekEq:
     case Op::SeekGe:
     case Op::SeekAfter:
@@ -442,8 +447,9 @@ void position(Cursor& cur, sqlite3_stmt* stmt, Position otherwise) {
 }
 
 // Binds the current key, each value with its stored type. NULL sorts before every
-// value; in the query for greater keys (`nullAsLowest`) it becomes minus infinity, which
-// every value but NULL exceeds, since nothing compares greater than NULL itself.
+// value; in the query for greater keys (`nullAsLowest`, a NULL after the first key
+// column) it becomes minus infinity, which every value but NULL exceeds, since nothing
+// compares greater than NULL itself.
 void bindKeyAfterCurrent(Cursor& cur, sqlite3_stmt* stmt, bool withRowid,
                          bool nullAsLowest = false) {
   int i = 1;
@@ -502,7 +508,7 @@ bool startRun(Cursor& cur, Op op) {
   sqlite3_stmt* stmt = claimRun(cur, op);
   if (op == Op::SeekEq || op == Op::SeekGe || op == Op::SeekAfter)
     bindSeekKey(stmt, cur.seekKey, cur.index->seekType != ColumnType::Fixed);
-  else if (op != Op::RunFrom && op != Op::ScanStored)
+  else if (op != Op::RunFrom && op != Op::ScanStored && op != Op::RunNotNull)
     bindKeyAfterCurrent(cur, stmt, !cur.index || op == Op::RunEqualAfter, op == Op::RunAfter);
   return stepRun(cur);
 }
@@ -548,7 +554,10 @@ void moveForward(Cursor& cur, bool first) {
   } else if (cur.index && startRun(cur, Op::RunEqualAfter)) {
     return;
   }
-  if (!startRun(cur, Op::RunAfter)) cur.pos = Position::Eof;
+  // NULL sorts first, and nothing compares greater than NULL: the rows after a NULL key
+  // are all those whose key is not NULL.
+  const bool nullKey = cur.index && cur.key[0].type == SQLITE_NULL;
+  if (!startRun(cur, nullKey ? Op::RunNotNull : Op::RunAfter)) cur.pos = Position::Eof;
 }
 
 // moveLast and movePrevious: one lookup each, the previous row in an index order being
