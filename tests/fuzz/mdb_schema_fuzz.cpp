@@ -1,0 +1,145 @@
+// "C1.MDB" and "VEMO3HLP.MDB" as schemas another SQLite tool could leave: tables,
+// columns and indexes missing, extra or of other types, values of every type (NULLs,
+// huge numbers, long and short texts), duplicate rows. Opening and reading works or ends
+// in a critical error of a known number, and where the place table opens, each of its
+// orders visits every row exactly once, backward as forward.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "table_walk.h"
+
+namespace {
+
+const char* const kTypes[] = {"BLOB", "TEXT", "INTEGER", "REAL", "", "NUMERIC"};
+
+void bindValue(FuzzedDataProvider& in, sqlite3_stmt* stmt, int column) {
+  switch (in.ConsumeIntegralInRange(0, 6)) {
+    case 0:
+      sqlite3_bind_null(stmt, column);
+      break;
+    case 1:
+      sqlite3_bind_int64(stmt, column, in.ConsumeIntegral<int64_t>());
+      break;
+    case 2:
+      sqlite3_bind_int64(stmt, column, in.ConsumeIntegralInRange<int64_t>(-2000000, 2000000));
+      break;
+    case 3:
+      sqlite3_bind_double(stmt, column, in.ConsumeFloatingPoint<double>());
+      break;
+    case 4: {
+      std::string t = in.ConsumeRandomLengthString(12);
+      sqlite3_bind_text(stmt, column, t.data(), int(t.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    default: {
+      std::string b = in.ConsumeRandomLengthString(12);
+      sqlite3_bind_blob(stmt, column, b.data(), int(b.size()), SQLITE_TRANSIENT);
+      break;
+    }
+  }
+}
+
+struct TableShape {
+  const char* name;
+  std::vector<const char*> columns;
+  std::vector<std::pair<const char*, const char*>> indexes;  // name, columns
+};
+
+void makeTable(FuzzedDataProvider& in, sqlite3* db, const TableShape& shape) {
+  if (in.ConsumeIntegralInRange(0, 15) == 0) return;  // the table is missing
+  std::vector<std::string> cols;
+  for (const char* c : shape.columns)
+    if (in.ConsumeIntegralInRange(0, 31) != 0) cols.push_back(c);
+  if (in.ConsumeBool()) cols.push_back("EXTRA");
+  if (cols.empty()) cols.push_back("F0");
+  std::string sql = std::string("CREATE TABLE \"") + shape.name + "\" (";
+  for (size_t i = 0; i < cols.size(); ++i)
+    sql += (i ? ", " : "") + cols[i] + " " + kTypes[in.ConsumeIntegralInRange<size_t>(0, 5)];
+  sql += ");";
+  for (const auto& [index, on] : shape.indexes) {
+    int pick = in.ConsumeIntegralInRange(0, 7);
+    if (pick == 0) continue;  // the index is missing
+    std::string columns =
+        pick == 1 ? cols[in.ConsumeIntegralInRange<size_t>(0, cols.size() - 1)] : std::string(on);
+    sql +=
+        std::string("CREATE INDEX \"") + index + "\" ON \"" + shape.name + "\" (" + columns + ");";
+  }
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  std::string insert = std::string("INSERT INTO \"") + shape.name + "\" VALUES (";
+  for (size_t i = 0; i < cols.size(); ++i) insert += i ? ", ?" : "?";
+  insert += ")";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return;
+  const int rows = in.ConsumeIntegralInRange(0, 40);
+  for (int r = 0; r < rows && in.remaining_bytes() > 0; ++r) {
+    if (r == 0 || !in.ConsumeBool()) {  // else the row repeats the last one
+      sqlite3_clear_bindings(stmt);
+      for (size_t c = 0; c < cols.size(); ++c) bindValue(in, stmt, int(c) + 1);
+    }
+    sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+}
+
+std::vector<int64_t> allRowIds(const std::string& path) {
+  std::vector<int64_t> ids;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT rowid FROM DORTE ORDER BY rowid", -1, &stmt, nullptr) ==
+      SQLITE_OK)
+    while (sqlite3_step(stmt) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(stmt, 0));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return ids;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace vemo;
+  FuzzedDataProvider in(data, size);
+  std::string path = "/tmp/vemo-fuzz-" + std::to_string(::getpid()) + "-schema.mdb";
+  ::unlink(path.c_str());
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 0;
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  makeTable(in, db,
+            {"DORTE",
+             {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "ORT_KEY"},
+             {{"PLZ", "F1"}, {"ORT", "ORT_KEY"}, {"BREITE", "F4"}}});
+  makeTable(
+      in, db,
+      {"HelpText", {"THEMA", "ZEILE", "HELPMSG", "THEMA_KEY"}, {{"MThema", "THEMA_KEY, ZEILE"}}});
+  makeTable(in, db, {"DLand", {"LAENGE", "BREITE", "TYP"}, {}});
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+
+  fuzz::readEverything(path);
+
+  // Each single-column order of the place table visits every row once, both ways.
+  std::vector<int64_t> ids = allRowIds(path);
+  if (ids.size() < fuzz::kMaxRows) {
+    TableStore store;
+    fuzz::survives([&] {
+      open(store, path, "DORTE", Layout::Place, 1);
+      for (const char* index : {"", "PLZ", "ORT", "BREITE"}) {
+        fuzz::survives([&] {
+          setIndex(store, 1, index);
+          std::vector<int64_t> forward = fuzz::walkPlaces(store, 1, true);
+          std::vector<int64_t> backward = fuzz::walkPlaces(store, 1, false);
+          std::reverse(backward.begin(), backward.end());
+          fuzz::check(forward == backward, "backward is forward reversed");
+          std::sort(forward.begin(), forward.end());
+          fuzz::check(forward == ids, "every row once");
+        });
+      }
+    });
+  }
+  ::unlink(path.c_str());
+  return 0;
+}
