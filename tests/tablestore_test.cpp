@@ -379,6 +379,63 @@ TEST_F(TableStoreTest, FileLockedByAnotherProgramIsAccessDenied) {
   checkpoint(store);
 }
 
+void rawSql(const std::string& file, const char* sql) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+  sqlite3_close(raw);
+}
+
+// A table changed by another SQLite tool: numbers stored as TEXT or REAL are read when
+// they are whole numbers, anything else is a damaged database; text keys stored as TEXT
+// are found by their bytes; an index of the right name on other columns is refused.
+TEST_F(TableStoreTest, ColumnsOfOtherTypesAreReadByTheirValueOrRefused) {
+  rawSql(db,
+         "UPDATE DORTE SET F3 = '134053', F4 = 525200.0, F1 = CAST(F1 AS TEXT)"
+         " WHERE F2 = CAST('Berlin' || '              ' AS BLOB);"
+         "UPDATE DORTE SET F3 = '13.7373' WHERE F1 = CAST('01067 ' AS BLOB);"
+         "UPDATE DORTE SET F6 = 70000 WHERE F1 = CAST('80331 ' AS BLOB);"
+         "UPDATE DORTE SET F4 = x'00' WHERE F1 = CAST('90402 ' AS BLOB);");
+  rawSql(help,
+         "INSERT INTO HelpText VALUES (printf('%-30s', 'Ortsuchen'), '1', 'Zeile eins', "
+         "printf('%-60s', 'ORTSUCHEN'));");
+  setIndex(store, 1, "PLZ");
+  seekEq(store, 1, "10115 ");  // stored as TEXT now
+  ASSERT_FALSE(eof(store, 1));
+  PlaceRecord berlin = current();
+  EXPECT_EQ(trimmedText(berlin.F2), "Berlin");
+  EXPECT_EQ(berlin.F3, 134053);
+  EXPECT_EQ(berlin.F4, 525200);
+  struct Case {
+    const char* plz;
+    const char* what;
+  } refused[] = {{"01067 ", "a fraction as text"},
+                 {"80331 ", "a marker size beyond 16 bits"},
+                 {"90402 ", "a BLOB for a number"}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    seekEq(store, 1, c.plz);
+    ASSERT_FALSE(eof(store, 1));
+    EXPECT_EQ(errorOf([&] { current(); }), 88);
+  }
+
+  open(store, help, "HelpText", Layout::HelpLine, 3);
+  setIndex(store, 3, "MThema");
+  seekEq(store, 3, "Ortsuchen");
+  ASSERT_FALSE(eof(store, 3));
+  HelpLine h;
+  retrieve(store, 3, h);
+  EXPECT_EQ(h.ZEILE, 1);
+  EXPECT_EQ(trimmedText(h.HELPMSG), "Zeile eins");
+  close(store, 3);
+  closeAll(store);
+
+  rawSql(db, "DROP INDEX PLZ; CREATE INDEX PLZ ON DORTE (F2);");
+  open(store, db, "DORTE", Layout::Place, 1);
+  EXPECT_EQ(errorOf([&] { setIndex(store, 1, "PLZ"); }), 88);
+  setIndex(store, 1, "BREITE");  // the others still serve
+}
+
 TEST(ErrorNumberMapping, SqliteAndFileFailures) {
   struct Case {
     int code, expected;

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -187,7 +188,11 @@ std::string runSql(const TableDef& t, const IndexDef* index, Op op) {
   select += " FROM " + quoted(t.name);
   if (op == Op::RunFrom) return select + orderBy(index, false, false);
   if (op == Op::SeekEq || op == Op::SeekGe || op == Op::SeekAfter) {
-    const char* cmp = op == Op::SeekEq ? " = ?1" : op == Op::SeekGe ? " >= ?1" : " > ?1";
+    // A text key is equal whether the row stores its bytes as a BLOB or as TEXT.
+    const bool text = index->seekType != ColumnType::Fixed;
+    const char* cmp = op == Op::SeekEq   ? (text ? " IN (?1, CAST(?1 AS TEXT))" : " = ?1")
+                      : op == Op::SeekGe ? " >= ?1"
+                                         : " > ?1";
     return select + " WHERE " + index->keyColumns[0] + cmp + orderBy(index, false, false);
   }
   if (!index) return select + " WHERE rowid > ?1" + orderBy(nullptr, false, false);
@@ -542,12 +547,12 @@ void moveForward(Cursor& cur, bool first) {
   }
   if (cur.run) {
     Op op = cur.runOp;
+    // Past the rows a seek found, the order goes on from the last of them.
+    if (op == Op::SeekEq) takePosition(cur, cur.run);
     if (stepRun(cur)) return;
     if (op == Op::SeekEq) {
-      if (!startRun(cur, Op::SeekAfter)) cur.pos = Position::Eof;
-      return;
-    }
-    if (op != Op::RunEqualAfter) {
+      if (startRun(cur, Op::RunEqualAfter)) return;
+    } else if (op != Op::RunEqualAfter) {
       cur.pos = Position::Eof;
       return;
     }
@@ -621,8 +626,62 @@ void readText(sqlite3_stmt* stmt, int col, FixedText<N>& text) {
   text.fill(' ');
   for (size_t i = 0; i < N && i < n; ++i) text[i] = p[i];
 }
+// A number of a table changed by another tool may be stored as an INTEGER, a REAL or a
+// TEXT: each is taken when it is a whole number held exactly ("137373", 137373.0), and
+// NULL is 0. Anything else (a fraction, a BLOB, a number beyond the range) cannot be read
+// as the layout says: the database must be repaired.
+bool wholeNumberOfText(std::string_view t, int64_t& out) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+  if (i == t.size()) return false;
+  uint64_t magnitude = 0;
+  size_t digits = 0;
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++digits) {
+    unsigned d = static_cast<unsigned>(t[i] - '0');
+    if (magnitude > (uint64_t{1} << 63) / 10 || magnitude * 10 + d > (uint64_t{1} << 63))
+      return false;
+    magnitude = magnitude * 10 + d;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && t[i] == '.')
+    for (++i; i < t.size() && t[i] == '0';) ++i;  // "137373.00" is whole
+  if (i != t.size()) return false;
+  if (!negative && magnitude > uint64_t(std::numeric_limits<int64_t>::max())) return false;
+  out = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+  return true;
+}
+
+int64_t readWholeNumber(sqlite3_stmt* stmt, int col) {
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(stmt, col);
+    case SQLITE_NULL:
+      return 0;
+    case SQLITE_FLOAT: {
+      const double v = sqlite3_column_double(stmt, col);
+      // 2^63 is the first double beyond the range; every double below it is exact.
+      if (v == std::floor(v) && v >= -9223372036854775808.0 && v < 9223372036854775808.0)
+        return static_cast<int64_t>(v);
+      break;
+    }
+    case SQLITE_TEXT: {
+      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      int64_t v = 0;
+      if (p && wholeNumberOfText({p, static_cast<size_t>(sqlite3_column_bytes(stmt, col))}, v))
+        return v;
+      break;
+    }
+    default:
+      break;
+  }
+  raiseError(kErrDatabaseDamaged);
+}
+
 int16_t readInt16(sqlite3_stmt* stmt, int col) {
-  return static_cast<int16_t>(sqlite3_column_int(stmt, col));
+  const int64_t v = readWholeNumber(stmt, col);
+  if (v < INT16_MIN || v > INT16_MAX) raiseError(kErrDatabaseDamaged);
+  return static_cast<int16_t>(v);
 }
 
 // Binds the record's columns from parameter 1 on, the hidden key last; returns the next.
@@ -656,16 +715,16 @@ int bindRecord(sqlite3_stmt* s, const HelpLine& r) {
 void readRecord(sqlite3_stmt* s, int c, PlaceRecord& r) {
   readText(s, c, r.F1);
   readText(s, c + 1, r.F2);
-  r.F3 = sqlite3_column_int64(s, c + 2);
-  r.F4 = sqlite3_column_int64(s, c + 3);
+  r.F3 = readWholeNumber(s, c + 2);
+  r.F4 = readWholeNumber(s, c + 3);
   r.F5 = readInt16(s, c + 4);
   r.F6 = readInt16(s, c + 5);
   readText(s, c + 6, r.F7);
   readText(s, c + 7, r.F8);
 }
 void readRecord(sqlite3_stmt* s, int c, MapPoint& r) {
-  r.LAENGE = sqlite3_column_int64(s, c);
-  r.BREITE = sqlite3_column_int64(s, c + 1);
+  r.LAENGE = readWholeNumber(s, c);
+  r.BREITE = readWholeNumber(s, c + 1);
   readText(s, c + 2, r.TYP);
 }
 void readRecord(sqlite3_stmt* s, int c, HelpLine& r) {
@@ -847,6 +906,16 @@ void setIndex(TableStore& store, int handle, std::string_view index) {
                   "AND tbl_name = ? COLLATE NOCASE",
                   def->name, cur.table->name))
         raiseError(kErrIndexNotFound);
+      std::string columns;
+      for (int k = 0; k < def->keyCount; ++k)
+        columns += std::string(k ? "," : "") + def->keyColumns[k];
+      // An index of that name on other columns would give another order: a damaged file.
+      if (!hasRow(
+              cur.conn->db,
+              "SELECT 1 FROM (SELECT group_concat(name, ',') AS c FROM "
+              "(SELECT name FROM pragma_index_info(?) ORDER BY seqno)) WHERE c = ? COLLATE NOCASE",
+              def->name, columns.c_str()))
+        raiseError(kErrDatabaseDamaged);
       found.push_back(def);
     }
   }
