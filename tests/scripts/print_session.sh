@@ -100,6 +100,12 @@ printf 'not a print' > text.prn
 "$prnview" text.prn bad.png 2> refused.txt && fail "vemo-prnview accepted a text file"
 grep -q "is not a printer stream" refused.txt || fail "no clear refusal: $(cat refused.txt)"
 [ ! -e bad.png ] || fail "a refused stream still gave a picture"
+# A picture that cannot be written is an error, also one small enough to be held back
+# until the file is closed.
+printf '\033*t 75R\033*r1A\033*b2W\377\000\033*rB' > small.prn
+"$prnview" small.prn small.png > /dev/null || fail "vemo-prnview refused a small PCL stream"
+"$prnview" small.prn /dev/full 2> full.txt && fail "vemo-prnview reported a picture written to a full disk"
+grep -q "cannot write /dev/full" full.txt || fail "no message for the unwritten picture: $(cat full.txt)"
 
 [ "$(bytes_at LPT1.PRN 0 12 | od -An -tx1 | tr -d ' \n')" = "1b2a74313530521b2a723141" ] ||
   fail "LPT1.PRN does not start with ESC *t150R ESC *r1A"

@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> png = vemo::encodeBitmapPng(preview.width, preview.height, preview.dots);
   std::ofstream out(argv[2], std::ios::binary);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  // A small picture stays in the stream's buffer until the file is closed, and so does
+  // a failure to write it.
+  out.close();
   if (!out) {
     std::cerr << "vemo-prnview: cannot write " << argv[2] << "\n";
     return 1;
