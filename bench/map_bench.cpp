@@ -362,11 +362,41 @@ void BM_DrawAllPlacesLargeTable(benchmark::State& state) {
   fs::current_path(VEMO_RUN_DIR);
 }
 
+// The place table walked in stored order with every row retrieved, as the list imports
+// read it and write its counters: linear when the time per row stays the same.
+void BM_StoredOrderWalkLargeTable(benchmark::State& state) {
+  if (!dataPresent(state)) return;
+  const int times = static_cast<int>(state.range(0));
+  BenchRig rig(times == 1 ? fs::path(VEMO_RUN_DIR) : largePlaceTable(times));
+  TableStore& t = rig.st->tables;
+  PlaceRecord row;
+  int64_t rows = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    rows = 0;
+    int64_t sum = 0;
+    setIndex(t, kPlaceTable, "");
+    for (moveFirst(t, kPlaceTable); !eof(t, kPlaceTable); moveNext(t, kPlaceTable), ++rows) {
+      retrieve(t, kPlaceTable, row);
+      sum += row.F3 + row.rowId;
+    }
+    benchmark::DoNotOptimize(sum);
+    seconds += secondsSince(t0);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["us_per_row"] =
+      seconds * 1e6 / static_cast<double>(state.iterations()) / static_cast<double>(rows);
+  state.SetItemsProcessed(state.iterations() * rows);
+  fs::current_path(VEMO_RUN_DIR);
+}
+
 BENCHMARK(BM_RedrawLand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rivers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Roads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawAllPlaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawAllPlacesLargeTable)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredOrderWalkLargeTable)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vemo

@@ -41,10 +41,6 @@ enum class Op {
   // current key after the current rowid (index orders), the rows after the current key;
   // the seeks, and the rows after those with the key sought (the first key column only).
   RunFrom,
-  // The stored order from the first row reads the record's columns only; the rowid of
-  // its row is looked up by the row's number (PositionAt) when the run ends early.
-  ScanStored,
-  PositionAt,
   RunEqualAfter,
   RunAfter,
   RunNotNull,  // the rows after a NULL first key: every row whose first key is not NULL
@@ -88,8 +84,7 @@ struct Cursor {
   // above are taken from it only when the run ends, since most steps never need them.
   sqlite3_stmt* run = nullptr;
   Op runOp = Op::RunFrom;
-  int64_t runSteps = 0;  // rows the run has delivered, its current row the last
-  KeyValue seekKey;      // the key of the last seek, for the rows after those it found
+  KeyValue seekKey;  // the key of the last seek, for the rows after those it found
 };
 
 }  // namespace
@@ -243,14 +238,6 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
     }
     case Op::Delete:
       return "DELETE FROM " + table + " WHERE rowid = ?";
-    case Op::ScanStored: {
-      std::string s = "SELECT ";
-      auto cols = recordColumns(t);
-      for (size_t i = 0; i < cols.size(); ++i) s += std::string(i ? ", " : "") + cols[i]->name;
-      return s + " FROM " + table + " ORDER BY rowid";
-    }
-    case Op::PositionAt:
-      return "SELECT rowid FROM " + table + " ORDER BY rowid LIMIT 1 OFFSET ?1";
     case Op::RunFrom:
     case Op::RunEqualAfter:
     case Op::RunAfter:
@@ -266,13 +253,12 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
 void ensureTransaction(Connection& c);
 
 void takePosition(Cursor& cur, sqlite3_stmt* stmt);
-void takeRunPosition(Cursor& cur);
 
 // Ends the cursor's running statement; its position stays, and the next move looks it
 // up afresh.
 void dropRun(Cursor& cur) {
   if (!cur.run) return;
-  takeRunPosition(cur);
+  takePosition(cur, cur.run);
   sqlite3_reset(cur.run);
   cur.conn->running.erase(cur.run);
   cur.run = nullptr;
@@ -282,7 +268,7 @@ void dropRun(Cursor& cur) {
 // half done, and before a commit.
 void dropAllRuns(Connection& c) {
   for (auto& [stmt, cur] : c.running) {
-    takeRunPosition(*cur);
+    takePosition(*cur, stmt);
     sqlite3_reset(stmt);
     cur->run = nullptr;
   }
@@ -427,21 +413,6 @@ void takePosition(Cursor& cur, sqlite3_stmt* stmt) {
   }
 }
 
-// The position of the row a running statement stands on. A stored-order scan carries no
-// rowid: its row is the runSteps-th in rowid order, and the table has not changed since
-// the scan began (writes end every run first).
-void takeRunPosition(Cursor& cur) {
-  if (cur.runOp != Op::ScanStored) {
-    takePosition(cur, cur.run);
-    return;
-  }
-  sqlite3_stmt* stmt = statement(cur, Op::PositionAt);
-  StatementUse use{stmt};
-  sqlite3_bind_int64(stmt, 1, cur.runSteps - 1);
-  if (!step(stmt)) raiseError(kErrNoCurrentRecord);
-  takePosition(cur, stmt);
-}
-
 // Runs a position query; on no row the cursor takes `otherwise`.
 void position(Cursor& cur, sqlite3_stmt* stmt, Position otherwise) {
   StatementUse use{stmt};
@@ -496,7 +467,6 @@ sqlite3_stmt* claimRun(Cursor& cur, Op op) {
   if (it != cur.conn->running.end()) dropRun(*it->second);
   cur.run = stmt;
   cur.runOp = op;
-  cur.runSteps = 0;
   cur.conn->running.emplace(stmt, &cur);
   return stmt;
 }
@@ -513,7 +483,7 @@ bool startRun(Cursor& cur, Op op) {
   sqlite3_stmt* stmt = claimRun(cur, op);
   if (op == Op::SeekEq || op == Op::SeekGe || op == Op::SeekAfter)
     bindSeekKey(stmt, cur.seekKey, cur.index->seekType != ColumnType::Fixed);
-  else if (op != Op::RunFrom && op != Op::ScanStored && op != Op::RunNotNull)
+  else if (op != Op::RunFrom && op != Op::RunNotNull)
     bindKeyAfterCurrent(cur, stmt, !cur.index || op == Op::RunEqualAfter, op == Op::RunAfter);
   return stepRun(cur);
 }
@@ -524,7 +494,6 @@ bool stepRun(Cursor& cur) {
   int rc = sqlite3_step(cur.run);
   if (rc == SQLITE_ROW) {
     cur.pos = Position::OnRow;
-    ++cur.runSteps;
     return true;
   }
   rc = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(cur.conn->db);
@@ -542,7 +511,7 @@ bool stepRun(Cursor& cur) {
 void moveForward(Cursor& cur, bool first) {
   if (first) {
     dropRun(cur);
-    if (!startRun(cur, cur.index ? Op::RunFrom : Op::ScanStored)) cur.pos = Position::Empty;
+    if (!startRun(cur, Op::RunFrom)) cur.pos = Position::Empty;
     return;
   }
   if (cur.run) {
@@ -753,13 +722,11 @@ Cursor& onRow(Cursor& cur) {
   return cur;
 }
 
-// The rowid of the current row; a stored-order scan looks it up (by its row number).
-int64_t rowIdOf(Cursor& cur) {
+// The rowid of the current row: a running statement returns it first. Every running
+// statement carries it, so that reading it costs a column, not a lookup.
+int64_t rowIdOf(const Cursor& cur) {
   if (cur.pos != Position::OnRow) return 0;
-  if (!cur.run) return cur.rowid;
-  if (cur.runOp != Op::ScanStored) return sqlite3_column_int64(cur.run, 0);
-  takeRunPosition(cur);
-  return cur.rowid;
+  return cur.run ? sqlite3_column_int64(cur.run, 0) : cur.rowid;
 }
 
 template <typename R>
@@ -767,10 +734,8 @@ void retrieveRow(TableStore& store, int handle, R& out) {
   Cursor& cur = onRow(cursorFor<R>(store, handle));
   if constexpr (std::is_same_v<R, PlaceRecord>) out.rowId = rowIdOf(cur);
   if (cur.run) {
-    // The running statement stands on the current row: rowid and key columns first,
-    // except in a stored-order scan.
-    readRecord(cur.run, cur.runOp == Op::ScanStored ? 0 : 1 + static_cast<int>(cur.key.size()),
-               out);
+    // The running statement stands on the current row: rowid and key columns first.
+    readRecord(cur.run, 1 + static_cast<int>(cur.key.size()), out);
     return;
   }
   sqlite3_stmt* stmt = statement(cur, Op::Row);
