@@ -32,19 +32,30 @@ std::string fileNameOf(const std::string& path) {
   return path.substr(directoryOf(path).size());
 }
 
-// The whole content of a file, or false when it cannot be read.
+// The whole content of a file, or false when it cannot be read (a directory of that
+// name included: reading one throws in the stream library).
 bool readWholeFile(const std::string& dosName, std::string& bytes) {
   std::string host;
-  if (resolveName(dosName, host) != 0) return false;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  if (fileTest(dosName) != kIsFile || resolveName(dosName, host) != 0) return false;
+  try {
+    std::ifstream in(host, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
 }
 
-// The record of a map file; errors of the file itself go to the error report.
-std::string readMapRecord(const std::string& mapPath) {
-  DosFile file = openFile(mapPath, OpenMode::Read);
+// The record of a map file; errors of the file itself go to the error report, except for
+// the standard map at start-up (`quiet`): a file that cannot be read then reads as empty,
+// so that a bad standard map never ends every start in the report.
+std::string readMapRecord(const std::string& mapPath, bool quiet) {
+  DosFile file;
+  if (int error = tryOpenFile(mapPath, OpenMode::Read, file)) {
+    if (quiet) return {};
+    raiseError(error);
+  }
   std::string bytes(kMapFileRecordLength, '\0');
   const size_t got =
       readRecord(file, 1, kMapFileRecordLength, reinterpret_cast<uint8_t*>(bytes.data()));
@@ -72,9 +83,9 @@ void refusePicture(ProgramState& st, const MapView& previous, const std::string&
 
 }  // namespace
 
-bool loadMapFile(ProgramState& st, const std::string& mapPath) {
+bool loadMapFile(ProgramState& st, const std::string& mapPath, bool standardMap) {
   MapFileRecord record;
-  if (!decodeMapFile(readMapRecord(mapPath), record) || !isDrawableWindow(record)) {
+  if (!decodeMapFile(readMapRecord(mapPath, standardMap), record) || !isDrawableWindow(record)) {
     showMapMessage(st, "Fehler: " + fileNameOf(mapPath));
     return false;
   }
@@ -100,7 +111,7 @@ bool loadMapFile(ProgramState& st, const std::string& mapPath) {
 void loadMap(ProgramState& st, int mode) {
   if (mode != kLoadMapAsking) {
     const std::string name = trimmedText(st.settings.lastMapFile);
-    if (!name.empty()) loadMapFile(st, name);
+    if (!name.empty()) loadMapFile(st, name, true);
     return;
   }
   std::string mask = "*.kte";

@@ -21,6 +21,8 @@ void loadMap(ProgramState& st, int mode);
 // with the message "Fehler: " and the file's name; the map window stays as it was, and
 // after a refused picture the land is drawn again in it. Returns true when the map was
 // loaded.
-bool loadMapFile(ProgramState& st, const std::string& mapPath);
+// `standardMap`: the map of the settings at start-up, whose ".KTE" file is refused with
+// the message also when it cannot be opened at all.
+bool loadMapFile(ProgramState& st, const std::string& mapPath, bool standardMap = false);
 
 }  // namespace vemo

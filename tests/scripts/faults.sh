@@ -1,6 +1,7 @@
 #!/bin/bash
 # Faults from outside the program end in its report, never in a lost settings file or a
-# death by signal: a file-size limit, a damaged index, a damaged database header.
+# death by signal: a file-size limit, a damaged index, a damaged database header, a bad
+# standard map.
 . "$(dirname "$0")/lib.sh" || exit 1
 enter_run_copy
 cp C1.MDB good.mdb
@@ -72,5 +73,33 @@ run_script land.vs
 expect_status 3 "land layer from c1.mdb"
 expect_pixel land.png 200 250 7 "land not drawn from c1.mdb"
 mv c1.mdb C1.MDB
+
+# A bad standard map never locks the user out: each start reaches the map screen, with
+# the message where there is a file to name.
+cp STANDARD.KTE good.kte
+cp STANDARD.PCX good.pcx
+start_with() {  # WHAT MESSAGE: the message box first (OK), then the map screen
+  rm -f C1.PDT screen.txt
+  { [ -z "$2" ] || printf 'expect %s\nkey Enter\n' "$2"
+    printf 'expect in der Gegend sind auch:\ntextdump screen.txt\n'; } > screen.vs
+  run_script screen.vs
+  expect_status 3 "$1 (the start did not reach the map screen)"
+  has screen.txt "in der Gegend sind auch:"
+  rm -rf STANDARD.KTE STANDARD.PCX
+  cp good.kte STANDARD.KTE
+  cp good.pcx STANDARD.PCX
+}
+head -c 5 good.kte > STANDARD.KTE
+start_with "a short map record" "Fehler: STANDARD.KTE"
+head -c 18 /dev/zero > STANDARD.KTE
+start_with "a map record without a window" "Fehler: STANDARD.KTE"
+rm STANDARD.KTE && mkdir STANDARD.KTE
+start_with "a directory for the map record" ""
+rm STANDARD.PCX
+start_with "a missing picture" "Fehler: STANDARD.PCX"
+head -c 1000 good.pcx > STANDARD.PCX
+start_with "a short picture" "Fehler: STANDARD.PCX"
+rm STANDARD.PCX && mkdir STANDARD.PCX
+start_with "a directory for the picture" "Fehler: STANDARD.PCX"
 
 echo "ok"
