@@ -86,6 +86,15 @@ TEST(DosPattern, EightThreeMatching) {
       {"a.b.kte", "*.kte", true},
       {"..", "*.*", true},
       {"..", "*.kte", false},
+      {"ab.txt", "A?B.TXT", false},
+      {"axxbyyc.txt", "A*B*C.*", true},
+      {"axxbyyd.txt", "A*B*C.*", false},
+      // Many stars against a long name: found or refused in a moment, never by trying
+      // every way of placing the stars.
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.txt",
+       "*A*A*A*A*A*A*A*A*A*A*A*A*A*B.TXT", false},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab.txt",
+       "*A*A*A*A*A*A*A*A*A*A*A*A*A*B.TXT", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(matchesDosPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;

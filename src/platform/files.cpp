@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -71,19 +72,27 @@ std::string matchComponent(const fs::path& dir, const std::string& component) {
 }
 
 // A pattern part against a name part: "*" any run, "?" one character or none at the end.
+// Matched from the ends backwards, one cell per pair of positions, so that a pattern of
+// many stars takes name length x pattern length steps, never one per way of placing them.
 bool matchPart(std::string_view name, std::string_view pattern) {
-  if (pattern.empty()) return name.empty();
-  if (pattern[0] == '*') {
-    for (size_t skip = 0; skip <= name.size(); ++skip)
-      if (matchPart(name.substr(skip), pattern.substr(1))) return true;
-    return false;
+  // rest[i]: name[i..] matches pattern[j..] for the pattern position j of the pass.
+  std::vector<char> rest(name.size() + 1, 0), next;
+  rest[name.size()] = 1;  // the empty pattern matches the empty name only
+  for (size_t j = pattern.size(); j-- > 0;) {
+    next.swap(rest);  // next: pattern[j + 1..]
+    rest.assign(name.size() + 1, 0);
+    const char p = pattern[j];
+    for (size_t i = name.size() + 1; i-- > 0;) {
+      const bool more = i < name.size();
+      if (p == '*')
+        rest[i] = next[i] || (more && rest[i + 1]);
+      else if (p == '?')
+        rest[i] = more ? next[i + 1] : next[i];
+      else
+        rest[i] = more && foldCase(uint8_t(name[i])) == foldCase(uint8_t(p)) && next[i + 1];
+    }
   }
-  if (pattern[0] == '?') {
-    if (name.empty()) return matchPart(name, pattern.substr(1));
-    return matchPart(name.substr(1), pattern.substr(1));
-  }
-  return !name.empty() && foldCase(uint8_t(name[0])) == foldCase(uint8_t(pattern[0])) &&
-         matchPart(name.substr(1), pattern.substr(1));
+  return rest[0] != 0;
 }
 
 void splitExtension(std::string_view name, std::string_view& base, std::string_view& ext) {
