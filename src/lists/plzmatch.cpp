@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "data/placeseek.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/viewport.h"
+#include "shell/currentplace.h"
 
 namespace vemo {
 
@@ -288,9 +288,7 @@ void finishImport(ListImport& run, const PlaceRecord& saved, bool waitForOk) {
   run.resultWindow = 0;
   // The place that was current before is current again, in the table too, so that
   // browsing goes on from it.
-  st.placeRecord = saved;
-  setIndex(st.tables, kPlaceTable, "PLZ");
-  seekPlace(st.tables, kPlaceTable, saved);
+  restoreCurrentPlace(st, saved);
 }
 
 }  // namespace vemo

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <string>
 
-#include "data/placeseek.h"
 #include "platform/files.h"
 #include "platform/viewport.h"
 #include "shell/boxes.h"
+#include "shell/currentplace.h"
 
 namespace vemo {
 namespace {
@@ -80,9 +80,7 @@ void resetMapView(ProgramState& st) {
   busyBox(st);
   drawLayer(st, "DLand", st.settings.colourBorders);
   busyBox(st);
-  setIndex(st.tables, kPlaceTable, "PLZ");
-  st.placeRecord = st.placeRecordSaved;
-  seekPlace(st.tables, kPlaceTable, st.placeRecord);
+  restoreCurrentPlace(st, st.placeRecordSaved);
   showMouse(st.kit);
 }
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "data/placeseek.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/viewport.h"
+#include "shell/currentplace.h"
 
 namespace vemo {
 namespace {
@@ -145,9 +145,7 @@ void listNeighbours(ProgramState& st) {
     }
     moveNext(tables, kPlaceTable);
   }
-  setIndex(tables, kPlaceTable, "PLZ");
-  st.placeRecord = saved;
-  seekPlace(tables, kPlaceTable, saved);
+  restoreCurrentPlace(st, saved);
 }
 
 void drawPlacePointer(ProgramState& st, int x, int y) {

@@ -2,28 +2,22 @@
 // is saved first and sought again by its postal code afterwards.
 #include "map/redraw.h"
 
-#include "data/placeseek.h"
 #include "map/layers.h"
 #include "map/places_draw.h"
 #include "map/zoom.h"
 #include "shell/boxes.h"
+#include "shell/currentplace.h"
 
 namespace vemo {
 
 namespace {
-
-void restoreCurrentPlace(ProgramState& st) {
-  setIndex(st.tables, kPlaceTable, "PLZ");
-  st.placeRecord = st.placeRecordSaved;
-  seekPlace(st.tables, kPlaceTable, st.placeRecord);
-}
 
 void redrawLayer(ProgramState& st, const char* table, int colour) {
   st.placeRecordSaved = st.placeRecord;
   busyBox(st);
   drawLayer(st, table, colour);
   busyBox(st);
-  restoreCurrentPlace(st);
+  restoreCurrentPlace(st, st.placeRecordSaved);
 }
 
 }  // namespace
@@ -37,7 +31,7 @@ void redrawPlaces(ProgramState& st) {
   busyBox(st);
   drawPlaces(st);
   busyBox(st);
-  restoreCurrentPlace(st);
+  restoreCurrentPlace(st, st.placeRecordSaved);
 }
 
 void redrawRivers(ProgramState& st) {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "data/placeseek.h"
 #include "places/numbertext.h"
+#include "shell/currentplace.h"
 
 namespace vemo {
 
@@ -111,10 +111,8 @@ void showGroupStatistics(ProgramState& st) {
     sumGroupCounters(st, preparedSearchText(typed));
     showResults(st);
   }
-  st.placeRecord = current;
   // Browsing goes on from the place that was current.
-  setIndex(st.tables, kPlaceTable, "PLZ");
-  seekPlace(st.tables, kPlaceTable, current);
+  restoreCurrentPlace(st, current);
 }
 
 }  // namespace vemo

@@ -14,7 +14,8 @@ layerOf() {
     platform/*) echo 0 ;;
     data/*) echo 1 ;;
     map/mapview.* | map/mapfont.* | map/mapfonttext.* | map/raster.*) echo 2 ;;
-    shell/state.h | shell/settings.* | shell/boxes.* | shell/display_detect.* | shell/windowkit/*)
+    shell/state.h | shell/settings.* | shell/boxes.* | shell/currentplace.* | shell/display_detect.* | \
+      shell/windowkit/*)
       echo 3 ;;
     map/* | places/* | routes/* | lists/* | mapfiles/* | print/* | help/*) echo 4 ;;
     shell/*) echo 5 ;;

@@ -1,0 +1,15 @@
+// Returning to the current place after a command has moved the place table: the one way
+// the commands that walk or search the table give the place back.
+#pragma once
+
+#include "data/records.h"
+#include "shell/state.h"
+
+namespace vemo {
+
+// Makes `place` the current place again, in `placeRecord` and in the place table, which
+// is left in "PLZ" order on the row the place was read from, so that browsing goes on
+// from it.
+void restoreCurrentPlace(ProgramState& st, const PlaceRecord& place);
+
+}  // namespace vemo
