@@ -33,8 +33,7 @@ namespace vemo {
 namespace {
 
 void report(ProgramState& st, const char* text) {
-  int result = 0;
-  messageBox(st, "  OK  ", 49, 0x47, cp(text), 1, 0x28, 0xE4, result, st.saveBuffer);
+  showMessage(st, cp(text));
 }
 
 // The field choice over the names in textLines 1..n; 0 when cancelled, else the line.

@@ -172,9 +172,7 @@ void zoomMap(ProgramState& st) {
   ZoomSelection& sel = st.zoom;
   const bool outlineShown = selectRectangle(st, sel, st.mousePresent);
   if (sel.x2 - sel.x1 < kZoomMinimum || sel.y2 - sel.y1 < kZoomMinimum) {
-    int result = 0;
-    messageBox(st, "  OK  ", 49, 0x47, "FEHLER:   Zoomfaktor zu gross", 1, 0x28, 0xE4, result,
-               st.busySaveBuffer);
+    showMessage(st, "FEHLER:   Zoomfaktor zu gross");
   } else {
     const auto [west, north] = screenToWorld(st.view, sel.x1, sel.y1);
     const auto [east, south] = screenToWorld(st.view, sel.x2, sel.y2);

@@ -75,7 +75,7 @@ void setWindow(MapView& view, const MapFileRecord& r) {
 void refusePicture(ProgramState& st, const MapView& previous, const std::string& pictureName) {
   st.view = previous;
   applyMapView(st.platform.screen, st.view);
-  showMapMessage(st, "Fehler: " + pictureName);
+  showMessage(st, "Fehler: " + pictureName);
   busyBox(st);
   drawLayer(st, "DLand", st.settings.colourBorders);
   busyBox(st);
@@ -86,7 +86,7 @@ void refusePicture(ProgramState& st, const MapView& previous, const std::string&
 bool loadMapFile(ProgramState& st, const std::string& mapPath, bool standardMap) {
   MapFileRecord record;
   if (!decodeMapFile(readMapRecord(mapPath, standardMap), record) || !isDrawableWindow(record)) {
-    showMapMessage(st, "Fehler: " + fileNameOf(mapPath));
+    showMessage(st, "Fehler: " + fileNameOf(mapPath));
     return false;
   }
   const MapView previous = st.view;

@@ -1,4 +1,4 @@
-// What the map commands share: the names of a map's two files and their error message.
+// What the map commands share: the names of a map's two files.
 #pragma once
 
 #include <string>
@@ -11,8 +11,5 @@ namespace vemo {
 // its first "." followed by `extension` ("BAYERN.KTE" -> "BAYERN.PCX"); a name without
 // "." gets "." and the extension.
 std::string companionName(const std::string& name, const std::string& extension);
-
-// The message box of the map commands with one button "  OK  ".
-void showMapMessage(ProgramState& st, const std::string& text);
 
 }  // namespace vemo

@@ -12,6 +12,7 @@
 #include "mapfiles/filedialogs.h"
 #include "mapfiles/mapnames.h"
 #include "platform/files.h"
+#include "shell/boxes.h"
 
 namespace vemo {
 
@@ -40,7 +41,7 @@ bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard)
   const std::string pictureName = companionName(mapName, "PCX");
   const std::string recordName = companionName(mapName, "KTE");
   auto fail = [&](const std::string& name) {
-    showMapMessage(st, "Fehler: " + name + " nicht gespeichert !");
+    showMessage(st, "Fehler: " + name + " nicht gespeichert !");
     return false;
   };
   std::string picture, record;

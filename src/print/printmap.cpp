@@ -112,11 +112,7 @@ void printMap(ProgramState& st) {
               jobPort, choice.patterns ? 1 : 0, 1, 1, choice.landscape ? 1 : 0);
   closeWindow(st.kit, cover);
 
-  if (jobPort == -1) {
-    int result = 0;
-    messageBox(st, "  OK  ", 49, 0x47, "Druck abgebrochen !", 1, 0x28, 0xE4, result,
-               st.busySaveBuffer);
-  }
+  if (jobPort == -1) showMessage(st, "Druck abgebrochen !");
 }
 
 }  // namespace vemo

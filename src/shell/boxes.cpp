@@ -25,6 +25,11 @@ void messageBox(ProgramState& st, const std::string& buttonText, int frame, int 
                       static_cast<uint8_t>(buttonColour), static_cast<uint8_t>(buttonHighlight));
 }
 
+void showMessage(ProgramState& st, const std::string& text) {
+  int result = 0;
+  messageBox(st, "  OK  ", 49, 0x47, text, 1, 0x28, 0xE4, result, st.busySaveBuffer);
+}
+
 void replaceAll(std::string& text, std::string_view pattern, std::string_view replacement) {
   if (pattern.empty()) return;
   int p = 1;

@@ -21,6 +21,10 @@ void messageBox(ProgramState& st, const std::string& buttonText, int frame, int 
                 const std::string& text, int buttons, int buttonColour, int buttonHighlight,
                 int& result, SaveBuffer& save);
 
+// The commands' message to the user: `text` (code page 437) in the one-button message box
+// with "  OK  ", over busySaveBuffer; returns when the button is pressed.
+void showMessage(ProgramState& st, const std::string& text);
+
 // Replaces every occurrence of `pattern` in `text` ("?" matches any character, letters
 // match regardless of case). The search resumes after each inserted replacement, so a
 // replacement containing the pattern is not replaced again. An empty pattern changes
