@@ -106,6 +106,12 @@ printf '\033*t 75R\033*r1A\033*b2W\377\000\033*rB' > small.prn
 "$prnview" small.prn small.png > /dev/null || fail "vemo-prnview refused a small PCL stream"
 "$prnview" small.prn /dev/full 2> full.txt && fail "vemo-prnview reported a picture written to a full disk"
 grep -q "cannot write /dev/full" full.txt || fail "no message for the unwritten picture: $(cat full.txt)"
+# A stream that cannot be read (here a directory) is refused with exit status 1 and a
+# message, not by the program aborting.
+mkdir -p adir.prn
+"$prnview" adir.prn adir.png 2> dir.txt
+[ $? -eq 1 ] || fail "vemo-prnview did not refuse a directory with status 1: $(cat dir.txt)"
+grep -q "cannot read adir.prn" dir.txt || fail "no message for the unreadable stream: $(cat dir.txt)"
 
 [ "$(bytes_at LPT1.PRN 0 12 | od -An -tx1 | tr -d ' \n')" = "1b2a74313530521b2a723141" ] ||
   fail "LPT1.PRN does not start with ESC *t150R ESC *r1A"

@@ -2,26 +2,42 @@
 // print, as a black-and-white PNG of one pixel per dot. Exit status 0 when the picture
 // is written, 1 when the stream is refused or a file cannot be read or written, 2 for a
 // faulty command line.
+#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/png.h"
 #include "print/prnstream.h"
 
+namespace {
+
+// The whole file, or false when it cannot be read (a directory, a read error).
+bool readFile(const char* path, std::vector<uint8_t>& bytes) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  uint8_t block[65536];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, f)) > 0)
+    bytes.insert(bytes.end(), block, block + got);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  return !failed;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: vemo-prnview FILE.PRN OUT.png\n";
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  if (!readFile(argv[1], bytes)) {
     std::cerr << "vemo-prnview: cannot read " << argv[1] << "\n";
     return 1;
   }
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   vemo::PrintPreview preview;
   std::string error;
   if (!vemo::decodePrinterStream(bytes, preview, error)) {
