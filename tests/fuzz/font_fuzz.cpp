@@ -2,6 +2,7 @@
 // every code drawn anywhere in world coordinates stays inside the viewport.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "fuzz_common.h"
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(font.glyphs[i] == (i < size ? data[i] : builtIn.glyphs[i]),
                 "a glyph byte is the file's, or the built-in copy's beyond its end");
 
-  Screen screen;
+  static Screen screen;
+  std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
   setViewport(screen, {2, 16, 358, 478});
   setWorldWindow(screen, 5.7f, 55.3f, 15.5f, 47.0f);
   std::string text;

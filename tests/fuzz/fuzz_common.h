@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include "platform/screen.h"
 
 namespace vemo::fuzz {
 
@@ -20,12 +23,37 @@ inline void check(bool holds, const char* what) {
   std::abort();
 }
 
-// A file of this process in the temporary directory, holding `bytes`.
+// The path of a file of this process in memory (/dev/shm) where there is such a place,
+// else in the temporary directory: a file per input then costs no disk, and SQLite's
+// syncs cost nothing.
+inline std::string scratchPath(std::string_view name) {
+  static const std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  return dir + "/vemo-fuzz-" + std::to_string(::getpid()) + "-" + std::string(name);
+}
+
+// A file of this process holding `bytes`.
 inline std::string scratchFile(std::string_view name, const uint8_t* data, size_t size) {
-  std::string path = "/tmp/vemo-fuzz-" + std::to_string(::getpid()) + "-" + std::string(name);
+  std::string path = scratchPath(name);
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;
+}
+
+// True when every pixel outside the screen's viewport still has `colour`.
+inline bool untouchedOutside(const Screen& s, uint8_t colour) {
+  uint8_t row[kScreenWidth];
+  std::memset(row, colour, sizeof row);
+  const Viewport& v = s.view;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint8_t* p = s.pixels.data() + pixelIndex(0, y);
+    if (y < v.top || y > v.bottom) {
+      if (std::memcmp(p, row, kScreenWidth) != 0) return false;
+    } else if (std::memcmp(p, row, size_t(v.left)) != 0 ||
+               std::memcmp(p + v.right + 1, row, size_t(kScreenWidth - 1 - v.right)) != 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace vemo::fuzz

@@ -1,5 +1,9 @@
 // ".KTE" map files: any bytes decode or are refused as short; a decoded record encodes
-// back to its 18 data bytes and zeros; a window called drawable maps to finite pixels.
+// back to its 18 data bytes and zeros; a window called drawable maps to finite pixels,
+// and the map drawn through it stays inside the viewport: lines, points, circles and
+// fills between world points picked by the bytes after the record (each coordinate from
+// two window widths before the window to two after it).
+#include <algorithm>
 #include <cmath>
 
 #include "data/mapfilerecord.h"
@@ -18,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(back[i] == (i < size_t(kMapFileDataLength) ? data[i] : 0),
                 "the record encodes back to its bytes");
   if (!isDrawableWindow(r)) return 0;
-  Screen screen;
+  static Screen screen;
+  std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
   setViewport(screen, {2, 16, 358, 478});
   setWorldWindow(screen, r.west, r.north, r.east, r.south);
   ExactPixel tl = worldToExactPixel(screen.view, r.west, r.north);
@@ -29,5 +34,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::check(std::fabs(tl.x - 2) < 1 && std::fabs(br.x - 358) < 1 && std::fabs(tl.y - 16) < 1 &&
                   std::fabs(br.y - 478) < 1,
               "a drawable window's corners are the viewport's");
+  const uint8_t* pick = data + std::min(size, size_t(kMapFileRecordLength));
+  const uint8_t* end = data + size;
+  auto coordinate = [&](float low, float high) {
+    const double t = (pick < end ? *pick++ : 0) / 51.0 - 2.0;
+    return static_cast<float>(low + t * (double(high) - low));
+  };
+  float px = r.west, py = r.north;
+  for (int i = 0; i < 32 && pick < end; ++i) {
+    const float x = coordinate(r.west, r.east), y = coordinate(r.south, r.north);
+    const uint8_t what = pick < end ? *pick++ : 0;
+    switch (what % 4) {
+      case 0:
+        worldLine(screen, px, py, x, y, 14);
+        break;
+      case 1:
+        worldPset(screen, x, y, 14);
+        break;
+      case 2:
+        worldCircle(screen, x, y, (r.east - r.west) * float(what) / 256.0f, 14);
+        break;
+      case 3:
+        worldPaint(screen, x, y, 9, 14);
+        break;
+    }
+    px = x, py = y;
+  }
+  fuzz::check(fuzz::untouchedOutside(screen, 0), "the map never draws outside the viewport");
   return 0;
 }

@@ -103,7 +103,7 @@ std::vector<int64_t> allRowIds(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vemo;
   FuzzedDataProvider in(data, size);
-  std::string path = "/tmp/vemo-fuzz-" + std::to_string(::getpid()) + "-schema.mdb";
+  std::string path = fuzz::scratchPath("schema.mdb");
   ::unlink(path.c_str());
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 0;

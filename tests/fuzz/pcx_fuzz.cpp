@@ -1,6 +1,11 @@
-// PCX pictures: the check of a map's picture and the decoder take any bytes; a picture
-// the check accepts opens for decoding, and decoding it twice gives the same screen.
+// PCX pictures: the check of a map's picture and the decoder take any bytes and leave
+// only the 16 screen colours; a picture the check accepts opens for decoding; and the rows
+// it decoded, run-length encoded line by line as the writer does and read back, are the
+// same rows.
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "fuzz_common.h"
 #include "map/raster.h"
@@ -8,27 +13,72 @@
 
 namespace {
 
-bool decode(const std::string& path, vemo::Screen& screen) {
-  vemo::PcxState pcx;
-  std::string header(vemo::kPcxHeaderBufferSize, ' ');
-  if (vemo::openPcx(pcx, path, header) != -1) return false;
-  vemo::decodePcxToScreen(pcx, screen, 0);
+using namespace vemo;
+
+bool decode(const std::string& path, Screen& screen) {
+  PcxState pcx;
+  std::string header(kPcxHeaderBufferSize, ' ');
+  if (openPcx(pcx, path, header) != -1) return false;
+  decodePcxToScreen(pcx, screen, 0);
   return true;
+}
+
+// Rows 0 to `lastRow` of the screen as a 4-plane picture, each plane line encoded by the
+// writer's line encoder.
+std::string encodeRows(const Screen& s, int lastRow) {
+  std::string out(kPcxHeaderSize, '\0');
+  const auto word = [&](size_t at, int v) {
+    out[at] = static_cast<char>(v & 0xff);
+    out[at + 1] = static_cast<char>(v >> 8);
+  };
+  out[0] = 0x0A, out[1] = 5, out[2] = 1, out[3] = 1;
+  word(8, kScreenWidth - 1);
+  word(10, lastRow);
+  out[65] = 4;
+  word(66, kPlaneBytes);
+  uint8_t line[kPlaneBytes];
+  for (int row = 0; row <= lastRow; ++row)
+    for (int plane = 0; plane < 4; ++plane) {
+      const uint8_t* px = s.pixels.data() + pixelIndex(0, row);
+      for (int i = 0; i < kPlaneBytes; ++i) {
+        uint8_t b = 0;
+        for (int k = 0; k < 8; ++k)
+          if (px[i * 8 + k] >> plane & 1) b = static_cast<uint8_t>(b | 0x80 >> k);
+        line[i] = b;
+      }
+      encodePcxLine(line, kPlaneBytes, out);
+    }
+  return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vemo;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const bool screenPicture = isScreenPicture(bytes);
   std::string path = fuzz::scratchFile("KARTE.PCX", data, size);
-  Screen first, second;
+  static Screen first, again;
+  std::fill(first.pixels.begin(), first.pixels.end(), 0);
   const bool opened = decode(path, first);
-  decode(path, second);
   ::unlink(path.c_str());
   if (screenPicture) fuzz::check(opened, "a picture the check accepts opens for decoding");
-  fuzz::check(first.pixels == second.pixels, "decoding is the same every time");
-  for (uint8_t p : first.pixels) fuzz::check(p < 16, "only the 16 screen colours");
+  uint8_t high = 0;
+  for (uint8_t p : first.pixels) high = static_cast<uint8_t>(high | (p & 0xF0));
+  fuzz::check(high == 0, "only the 16 screen colours");
+  if (!screenPicture) return 0;
+
+  // A picture that passes the check holds all its rows: they come back as decoded.
+  const int lastRow =
+      std::min(int(uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8), kScreenHeight - 1);
+  const std::string written = encodeRows(first, lastRow);
+  fuzz::check(isScreenPicture(written), "the rows written again pass the check");
+  const std::string copy = fuzz::scratchFile(
+      "COPY.PCX", reinterpret_cast<const uint8_t*>(written.data()), written.size());
+  std::fill(again.pixels.begin(), again.pixels.end(), 0);
+  fuzz::check(decode(copy, again), "the rows written again open");
+  ::unlink(copy.c_str());
+  const size_t rowsBytes = pixelIndex(0, lastRow + 1);
+  fuzz::check(std::memcmp(again.pixels.data(), first.pixels.data(), rowsBytes) == 0,
+              "the rows written again read back as the same rows");
   return 0;
 }
