@@ -27,8 +27,8 @@ namespace {
 using namespace vemo;
 
 // Codes of every length the table store allows, a repeated code and an old-style one.
-const char* const kCodes[] = {"01067", "10115", "10115", "1230", "80331", "O-1234", "D-8000",
-                              "99998", "5",     "20095", "0100"};
+const char* const kCodes[] = {"01067",  "10115", "10115", "1230",  "80331", "O-1234",
+                              "D-8000", "99998", "5",     "20095", "0100"};
 
 struct Rig {
   Platform platform;
