@@ -2,9 +2,16 @@
 //
 //   picture to NAME.PCX~vemo ─┐
 //   record to NAME.KTE~vemo ──┼─(any failure)──> both temporaries removed, old pair kept,
-//   NAME.PCX~vemo -> NAME.PCX ┤                  "Fehler: NAME.xxx nicht gespeichert !"
+//   both on the disk ─────────┤                  "Fehler: NAME.xxx nicht gespeichert !"
+//   NAME.PCX~vemo -> NAME.PCX ┤
 //   NAME.KTE~vemo -> NAME.KTE ┘
+//
+// The temporaries reach the disk before they replace the old pair, so that a machine
+// going down just after a save leaves the new files or the old ones, never empty ones.
 #include "mapfiles/mapsave.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -26,6 +33,14 @@ bool writeRecordFile(const std::string& hostPath, const MapFileBytes& bytes) {
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (std::fclose(f) != 0) ok = false;
   return ok;
+}
+
+// Writes the file's data through to the disk.
+bool syncFile(const std::string& hostPath) {
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
 }
 
 void removeFile(const std::string& hostPath) {
@@ -58,7 +73,11 @@ bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard)
   st.mapFile.north = st.view.north;
   st.mapFile.east = st.view.east;
   st.mapFile.south = st.view.south;
-  if (!writeRecordFile(recordTemp, encodeMapFile(st.mapFile))) {
+  if (!syncFile(pictureTemp)) {
+    removeFile(pictureTemp);
+    return fail(pictureName);
+  }
+  if (!writeRecordFile(recordTemp, encodeMapFile(st.mapFile)) || !syncFile(recordTemp)) {
     removeFile(pictureTemp);
     removeFile(recordTemp);
     return fail(recordName);
