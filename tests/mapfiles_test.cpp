@@ -147,6 +147,27 @@ TEST(LoadMap, TheStartUpWindowComesBackWithItsPicture) {
   EXPECT_EQ(rig.platform.screen.view.west, 5.7f);  // the world window for later drawing
 }
 
+// A kill between the save's two renames leaves the new picture beside the old record
+// and the record's temporary: the next load finishes the save. Temporaries of a save
+// that renamed nothing go, and the old pair stays.
+TEST(LoadMap, AnInterruptedSaveIsFinishedOrForgotten) {
+  MapRig rig;
+  writeAll("NEU.KTE", recordBytes(5.7f, 55.3f, 15.5f, 47.0f, 0, 0));  // the old record
+  ASSERT_TRUE(saveMapFiles(*rig.st, "TMP.KTE", false));               // a whole screen picture
+  fs::rename("TMP.PCX", "NEU.PCX");                                   // the new picture, renamed
+  writeAll("NEU.KTE~vemo", recordBytes(8.0f, 53.0f, 9.0f, 52.0f, 0, 0));
+  ASSERT_TRUE(loadMapFile(*rig.st, "NEU.KTE"));
+  EXPECT_EQ(rig.st->view.west, 8.0f);  // the new record
+  EXPECT_FALSE(fs::exists("NEU.KTE~vemo"));
+
+  writeAll("NEU.PCX~vemo", "part of a picture");
+  writeAll("NEU.KTE~vemo", recordBytes(1.0f, 2.0f, 3.0f, 1.0f, 0, 0));
+  ASSERT_TRUE(loadMapFile(*rig.st, "NEU.KTE"));
+  EXPECT_EQ(rig.st->view.west, 8.0f);  // still the pair saved last
+  EXPECT_FALSE(fs::exists("NEU.KTE~vemo"));
+  EXPECT_FALSE(fs::exists("NEU.PCX~vemo"));
+}
+
 TEST(LoadMap, TheReservedWordPassesToTheNextSave) {
   MapRig rig;
   ASSERT_TRUE(saveMapFiles(*rig.st, "A.KTE", false));

@@ -14,6 +14,7 @@
 #include "map/raster.h"
 #include "mapfiles/filedialogs.h"
 #include "mapfiles/mapnames.h"
+#include "mapfiles/mapsave.h"
 #include "mapfiles/picturecheck.h"
 #include "platform/files.h"
 #include "shell/boxes.h"
@@ -84,6 +85,7 @@ void refusePicture(ProgramState& st, const MapView& previous, const std::string&
 }  // namespace
 
 bool loadMapFile(ProgramState& st, const std::string& mapPath, bool standardMap) {
+  finishInterruptedSave(mapPath);
   MapFileRecord record;
   if (!decodeMapFile(readMapRecord(mapPath, standardMap), record) || !isDrawableWindow(record)) {
     showMessage(st, "Fehler: " + fileNameOf(mapPath));

@@ -8,6 +8,9 @@
 //
 // The temporaries reach the disk before they replace the old pair, so that a machine
 // going down just after a save leaves the new files or the old ones, never empty ones.
+//
+// A kill between the two renames leaves NAME.KTE~vemo alone: finishInterruptedSave
+// renames it at the next load.
 #include "mapfiles/mapsave.h"
 
 #include <fcntl.h>
@@ -93,6 +96,28 @@ bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard)
   }
   if (asStandard) setText(st.settings.lastMapFile, recordName);
   return true;
+}
+
+void finishInterruptedSave(const std::string& mapName) {
+  std::string picture, record;
+  if (resolveName(companionName(mapName, "PCX"), picture) != 0 ||
+      resolveName(companionName(mapName, "KTE"), record) != 0)
+    return;
+  const std::string pictureTemp = picture + kTemporarySuffix;
+  const std::string recordTemp = record + kTemporarySuffix;
+  std::FILE* f = std::fopen(pictureTemp.c_str(), "rb");
+  const bool pictureTempThere = f != nullptr;
+  if (f) std::fclose(f);
+  f = std::fopen(recordTemp.c_str(), "rb");
+  const bool recordTempThere = f != nullptr;
+  if (f) std::fclose(f);
+  if (recordTempThere && !pictureTempThere) {
+    // The record temporary is complete: the picture is renamed only after it was closed.
+    if (std::rename(recordTemp.c_str(), record.c_str()) != 0) removeFile(recordTemp);
+    return;
+  }
+  if (pictureTempThere) removeFile(pictureTemp);
+  if (recordTempThere) removeFile(recordTemp);
 }
 
 void saveMap(ProgramState& st) {

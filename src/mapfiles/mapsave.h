@@ -23,4 +23,11 @@ void saveMap(ProgramState& st);
 // files were written.
 bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard);
 
+// Finishes a save of the map `mapName` that a kill interrupted, so that its pair is the
+// old one or the new one, never a new picture beside an old record: a record temporary
+// without its picture temporary means the picture was already renamed, and the record
+// follows it; any other temporaries are of a save that renamed nothing and are removed.
+// The map loading calls it before it reads a map.
+void finishInterruptedSave(const std::string& mapName);
+
 }  // namespace vemo
