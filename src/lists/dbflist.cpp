@@ -44,10 +44,8 @@ int chooseField(ProgramState& st, int n) {
   printText(kit, h, 1, 1, 0x74, "Feld mit den PLZ bestimmen:");
   beginForm(kit, h, 3, 1);
   addPickList(kit, 1, 3, 2, 20, 8, 1, st.textLines, 1, n, 0x71);
-  addButton(kit, 2, 10, 13, 0, 0, 8, 8, 9);
-  addLabel(kit, 2, 7, 0, 0x77, 0x7F, ".");
-  addButton(kit, 3, 10, 15, 0, 0, 10, 10, 11);
-  addLabel(kit, 3, 7, 0, 0x77, 0x7F, ".");
+  addPictureButton(kit, 2, 10, 13, 8, 8, 9);
+  addPictureButton(kit, 3, 10, 15, 10, 10, 11);
   FormEvent e;
   do e = waitEvent(kit);
   while (!((e.field >= 2 && e.activated) || e.key == key::Enter || e.key == key::Esc));

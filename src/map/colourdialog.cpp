@@ -78,10 +78,8 @@ int runDialog(ProgramState& st) {
   for (const ColourItem& item : kItems)
     addNumberField(kit, ++id, item.column, item.row, 16, (st.settings.*item.field & 15) + 1, 0x70,
                    item.label);
-  addButton(kit, kOk, 4, 6, 0, 0, 8, 8, 9);
-  addLabel(kit, kOk, 7, 0, 0x77, 0x7F, ".");
-  addButton(kit, kCancel, 4, 8, 0, 0, 10, 10, 11);
-  addLabel(kit, kCancel, 7, 0, 0x77, 0x7F, ".");
+  addPictureButton(kit, kOk, 4, 6, 8, 8, 9);
+  addPictureButton(kit, kCancel, 4, 8, 10, 10, 11);
   addButton(kit, kHelp, 4, 10, 0, 0, 29, 29, 30);
   printSamples(kit, handle);
   for (int item = 1; item <= static_cast<int>(kItems.size()); ++item)

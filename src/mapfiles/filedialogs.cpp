@@ -254,10 +254,8 @@ std::string fileSelector(ProgramState& st, const std::string& path, std::string&
   if (fileTest(s.drive + top) != 2) s.dir = Selector::currentDirectoryOf(s.driveNo);
   s.fillLists();
   s.showLists();
-  addButton(kit, kOk, 12, 13, 0, 0, 8, 8, 9);
-  addLabel(kit, kOk, 7, 0, 0x77, 0x7F, ".");
-  addButton(kit, kCancel, 33, 13, 0, 0, 10, 10, 11);
-  addLabel(kit, kCancel, 7, 0, 0x77, 0x7F, ".");
+  addPictureButton(kit, kOk, 12, 13, 8, 8, 9);
+  addPictureButton(kit, kCancel, 33, 13, 10, 10, 11);
   setFocus(kit, kName);
 
   std::string chosen;
@@ -393,10 +391,8 @@ void saveAsDialog(ProgramState& st, std::string& name, const std::string& extens
     beginForm(kit, h, kSaveAsFields, kSaveName);
     addInputField(kit, kSaveName, 3, 2, "Name der Datei: ", 0x74, 0x71, "", buffer);
     addCheckBox(kit, kStandard, 3, 5, 0x71, "als standard speichern", 0x7C, 0);
-    addButton(kit, kSaveOk, 3, 8, 0, 0, 8, 8, 9);
-    addLabel(kit, kSaveOk, 7, 0, 0x77, 0x7F, ".");
-    addButton(kit, kSaveCancel, 20, 8, 0, 0, 10, 10, 11);
-    addLabel(kit, kSaveCancel, 7, 0, 0x77, 0x7F, ".");
+    addPictureButton(kit, kSaveOk, 3, 8, 8, 8, 9);
+    addPictureButton(kit, kSaveCancel, 20, 8, 10, 10, 11);
     FormEvent e;
     do e = waitEvent(kit);
     while (!(e.activated && (e.field == kSaveOk || e.field == kSaveCancel)));

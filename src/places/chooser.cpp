@@ -21,12 +21,6 @@ enum ChooserField { kLetter = 1, kShow, kNames, kOk, kCancel, kHelp, kChooserFie
 
 constexpr char kFirstLetter = 'A';
 
-void addPictureButton(WindowKit& kit, int id, int column, int row, int off, int on, int pressed,
-                      bool pictureOnly) {
-  addButton(kit, id, column, row, 0, 0, off, on, pressed);
-  if (pictureOnly) addLabel(kit, id, 7, 0, 0x77, 0x7F, ".");
-}
-
 // Opens the chooser over a list filled for A and waits for OK, cancel or help; the field
 // chosen and, for OK, the line (from 1) of the pick list.
 int runChooser(ProgramState& st, int& line) {
@@ -38,12 +32,12 @@ int runChooser(ProgramState& st, int& line) {
   printText(kit, handle, 9, 1, 0x71, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   beginForm(kit, handle, kChooserFieldCount, kLetter);
   addNumberField(kit, kLetter, 1, 2, 26, 1, 0x71, "Zeige:");
-  addPictureButton(kit, kShow, 40, 2, 12, 12, 13, true);
+  addPictureButton(kit, kShow, 40, 2, 12, 12, 13);
   // Every entry of the list: the pick list scrolls over all the names of a letter.
   addPickList(kit, kNames, 1, 4, 11, 4, 5, st.textLines, 0, std::numeric_limits<int>::max(), 0x74);
-  addPictureButton(kit, kOk, 8, 12, 8, 8, 9, true);
-  addPictureButton(kit, kCancel, 22, 12, 10, 10, 11, true);
-  addPictureButton(kit, kHelp, 40, 11, 29, 29, 30, false);
+  addPictureButton(kit, kOk, 8, 12, 8, 8, 9);
+  addPictureButton(kit, kCancel, 22, 12, 10, 10, 11);
+  addButton(kit, kHelp, 40, 11, 0, 0, 29, 29, 30);
   for (;;) {
     const FormEvent e = waitEvent(kit);
     if (!e.activated) continue;

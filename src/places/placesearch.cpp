@@ -111,12 +111,9 @@ void searchPlace(ProgramState& st) {
     openWindow(kit, 19, 13, 57, 22, 49, 0x70, "Ort suchen und anzeigen", handle, &st.saveBuffer);
     beginForm(kit, handle, kSearchFieldCount, kKeyField);
     addInputField(kit, kKeyField, 2, 2, "Ort / PLZ :", 0x71, 0x71, "", std::string(20, ' '));
-    addButton(kit, kOk, 2, 6, 0, 0, 8, 8, 9);
-    addLabel(kit, kOk, 7, 0, 0x77, 0x7F, ".");
-    addButton(kit, kCancel, 12, 6, 0, 0, 10, 10, 11);
-    addLabel(kit, kCancel, 7, 0, 0x77, 0x7F, ".");
-    addButton(kit, kHelp, 25, 5, 0, 0, 29, 29, 30);
-    addLabel(kit, kHelp, 7, 0, 0x77, 0x7F, ".");
+    addPictureButton(kit, kOk, 2, 6, 8, 8, 9);
+    addPictureButton(kit, kCancel, 12, 6, 10, 10, 11);
+    addPictureButton(kit, kHelp, 25, 5, 29, 29, 30);
     FormEvent e;
     do {
       e = waitEvent(kit);

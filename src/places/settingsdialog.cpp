@@ -36,12 +36,6 @@ struct ChosenSettings {
   std::string delimiter;
 };
 
-void addPictureButton(WindowKit& kit, int id, int column, int row, int off, int on, int pressed,
-                      bool pictureOnly) {
-  addButton(kit, id, column, row, 0, 0, off, on, pressed);
-  if (pictureOnly) addLabel(kit, id, 7, 0, 0x77, 0x7F, ".");
-}
-
 // Shows the dialog for the record and waits for OK, cancel or help; the field chosen.
 int runDialog(ProgramState& st, ChosenSettings& chosen) {
   WindowKit& kit = st.kit;
@@ -61,9 +55,9 @@ int runDialog(ProgramState& st, ChosenSettings& chosen) {
   addInputField(kit, kDelimiter, 21, 6, "Begrenzer:", 0x74, 0x74, "", delimiter);
   addCheckBox(kit, kRound, 21, 8, 0x74, "runden", 0x7C, s.roundPlz != 0);
   addCheckBox(kit, kCountHits, 21, 10, 0x74, "Statistik", 0x7C, s.countHits != 0);
-  addPictureButton(kit, kOk, 7, 13, 8, 8, 9, true);
-  addPictureButton(kit, kCancel, 25, 13, 10, 10, 11, true);
-  addPictureButton(kit, kHelp, 45, 12, 29, 29, 30, false);
+  addPictureButton(kit, kOk, 7, 13, 8, 8, 9);
+  addPictureButton(kit, kCancel, 25, 13, 10, 10, 11);
+  addButton(kit, kHelp, 45, 12, 0, 0, 29, 29, 30);
   FormEvent e;
   do {
     e = waitEvent(kit);

@@ -39,10 +39,8 @@ bool askGroup(ProgramState& st, std::string& group) {
   printText(kit, handle, 1, 1, 0x70, "Welche Gruppe von PLZ soll gezeigt werden:");
   beginForm(kit, handle, kGroupFieldCount, kGroup);
   addInputField(kit, kGroup, 1, 3, "Gruppe:", 0x74, 0x70, "oO-0123456789", std::string(5, ' '));
-  addButton(kit, kOk, 5, 6, 0, 0, 8, 8, 9);
-  addLabel(kit, kOk, 7, 0, 0x77, 0x7F, ".");
-  addButton(kit, kCancel, 18, 6, 0, 0, 10, 10, 11);
-  addLabel(kit, kCancel, 7, 0, 0x77, 0x7F, ".");
+  addPictureButton(kit, kOk, 5, 6, 8, 8, 9);
+  addPictureButton(kit, kCancel, 18, 6, 10, 10, 11);
   addButton(kit, kHelp, 32, 5, 0, 0, 29, 29, 30);
   FormEvent e;
   do {

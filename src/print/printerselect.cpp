@@ -90,10 +90,8 @@ void buildForm(WindowKit& kit, int handle, const Choice& c) {
     addButton(kit, id, o.column, o.row, o.group, initialState(c, id), 6, 5, 7);
     addLabel(kit, id, 4, 0, 0x71, 0x7C, o.label);
   }
-  addButton(kit, kOk, 4, 12, 0, 0, 8, 8, 9);
-  addLabel(kit, kOk, 7, 0, 0x77, 0x7F, ".");
-  addButton(kit, kCancel, 14, 12, 0, 0, 10, 10, 11);
-  addLabel(kit, kCancel, 7, 0, 0x77, 0x7F, ".");
+  addPictureButton(kit, kOk, 4, 12, 8, 8, 9);
+  addPictureButton(kit, kCancel, 14, 12, 10, 10, 11);
 }
 
 void storeChoice(const WindowKit& kit, ProgramSettings& s) {

@@ -28,10 +28,8 @@ bool askForPrinter(ProgramState& st) {
   openWindow(kit, 20, 12, 62, 21, 182, 0x71, "Achtung !!!", handle, &st.saveBuffer);
   printText(kit, handle, 5, 1, 0x71, "Drucker nicht betriebsbereit !!!");
   beginForm(kit, handle, 2, 1);
-  addButton(kit, 1, 8, 4, 0, 0, 8, 8, 9);
-  addLabel(kit, 1, 7, 0, 0x77, 0x7F, ".");
-  addButton(kit, 2, 24, 4, 0, 0, 10, 10, 11);
-  addLabel(kit, 2, 7, 0, 0x77, 0x7F, ".");
+  addPictureButton(kit, 1, 8, 4, 8, 8, 9);
+  addPictureButton(kit, 2, 24, 4, 10, 10, 11);
   FormEvent e;
   do {
     e = waitEvent(kit);

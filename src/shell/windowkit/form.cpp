@@ -287,6 +287,12 @@ void addLabel(WindowKit& kit, int id, int dx, int dy, uint8_t colour, uint8_t hi
   drawField(kit, id);
 }
 
+void addPictureButton(WindowKit& kit, int id, int column, int row, int pictureOff, int pictureOn,
+                      int picturePressed) {
+  addButton(kit, id, column, row, 0, 0, pictureOff, pictureOn, picturePressed);
+  addLabel(kit, id, 7, 0, 0x77, 0x7F, ".");
+}
+
 void addOption(WindowKit& kit, int id, int column, int row, uint8_t colour,
                const std::string& label, uint8_t labelColour, int group, int state) {
   FormField* f = addField(kit, id, FieldKind::Option, column, row);

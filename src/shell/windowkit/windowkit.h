@@ -269,6 +269,10 @@ void addButton(WindowKit& kit, int id, int column, int row, int group, int state
 // has the focus. "." shows nothing.
 void addLabel(WindowKit& kit, int id, int dx, int dy, uint8_t colour, uint8_t highlight,
               const std::string& text);
+// A button shown by its pictures only: addButton (no group, state 0) with the label "."
+// in 0x77, 0x7F, as the dialogs' OK, cancel and other picture buttons are.
+void addPictureButton(WindowKit& kit, int id, int column, int row, int pictureOff, int pictureOn,
+                      int picturePressed);
 // Option field: a radio picture (14/15) and its text 3 columns right, the text in
 // `colour`, in `labelColour` while focused (0: no change). One option of a group is on;
 // state 1 = chosen.
