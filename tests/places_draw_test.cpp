@@ -81,6 +81,17 @@ TEST(DrawPlaces, UnfixedPlacesAreSkippedAndShownAsNotFixed) {
   EXPECT_EQ(testing::textAt(rig.platform, 46, 2, 2, 2, 20), cp("südöstlich          "));
 }
 
+// The progress line ends as printing every place's name would leave it: the last place
+// drawn, its first 16 characters blanked.
+TEST(DrawPlaces, TheProgressLineEndsWithTheLastPlaceDrawn) {
+  MapRig rig;
+  prepare(rig, {place("1", "Suedlicher Ort Aaaa", 10.0, 48.0),
+                place("2", "Oberhausen-Rheinhaus", 10.0, 54.0),
+                place("3", "Nordwaerts draussen", 10.0, 56.0)});
+  drawPlacesWith(*rig.st, {true, 1, false, 1});
+  EXPECT_EQ(testing::textAt(rig.platform, 46, 2, 2, 2, 20), std::string(16, ' ') + "haus");
+}
+
 TEST(DrawPlaces, SizeMinimumsChooseDiscsAndNames) {
   struct Case {
     PlaceDrawOptions options;

@@ -76,6 +76,8 @@ void drawPlacesWith(ProgramState& st, const PlaceDrawOptions& options) {
   seekGe(tables, kPlaceTable, toFixed(v.south));
   PlaceRecord row;
   unsigned inside = 0;
+  FixedText<20> lastName{};  // of the last place inside, as the progress line shows it
+  bool lastShown = true;
   while (!eof(tables, kPlaceTable)) {
     retrieve(tables, kPlaceTable, row);
     if (row.F4 > north) break;
@@ -84,8 +86,10 @@ void drawPlacesWith(ProgramState& st, const PlaceDrawOptions& options) {
     if (directionText(v, lon, lat).empty()) {
       // The progress display: the name of the place at hand whenever a frame is shown
       // (the clock is read every few dozen places).
-      if (++inside % kPlacesPerClockRead == 0 && frameDue(st.platform)) {
-        printText(st.kit, kPlaceInfoWindow, 2, 2, 0x75, getText(row.F2));
+      lastName = row.F2;
+      lastShown = ++inside % kPlacesPerClockRead == 0 && frameDue(st.platform);
+      if (lastShown) {
+        printText(st.kit, kPlaceInfoWindow, 2, 2, 0x75, getText(lastName));
         refreshDisplay(st.platform);
       }
       const uint8_t colour = screenColour(row.F5 == 0 ? st.settings.colourPlaces
@@ -102,6 +106,8 @@ void drawPlacesWith(ProgramState& st, const PlaceDrawOptions& options) {
     moveNext(tables, kPlaceTable);
   }
   setIndex(tables, kPlaceTable, rememberedIndex);
+  // The line ends as if every name had been shown: the last one, its start blanked.
+  if (!lastShown) printText(st.kit, kPlaceInfoWindow, 2, 2, 0x75, getText(lastName));
   printText(st.kit, kPlaceInfoWindow, 2, 2, 0x71, std::string(16, ' '));
 }
 
