@@ -1,9 +1,10 @@
 #!/bin/bash
 # SIGKILL at random moments of scripted runs that write: a map saved under a name, the
-# settings written at "Ende", and an ASCII import with
-# "Statistik" counting hits into the place table. After each of 100 kills every
-# database passes SQLite's integrity check, "C1.PDT" is the old or the new 128 bytes,
-# the hit counters are all old or all new, and the map pair is the old or the new pair.
+# settings written at "Ende", an ASCII import with "Statistik" counting hits into the
+# place table, and a print into a file. After each of 120 kills every database passes
+# SQLite's integrity check, "C1.PDT" is the old or the new 128 bytes, the hit counters
+# are all old or all new, the map pair is the old or the new pair, and the print file is
+# missing or whole.
 . "$(dirname "$0")/lib.sh" || exit 1
 enter_run_copy
 kills_each=50
@@ -148,4 +149,27 @@ check_import() {
     fail "$1: C1.PDT is neither the old nor the new one"
 }
 kill_runs import.vs "$full" $kills_each check_import reset_import
-echo "ok ($((2 * kills_each)) kills)"
+
+# A print into the file LPT1.PRN (no printer device for LPT 1 here): the print session of
+# the printing test, killed; LPT1.PRN is missing (the old state) or the whole print.
+print_kills=0
+if [ ! -e /dev/lp0 ] && [ ! -e /dev/usb/lp0 ]; then
+  reset_import
+  sed -n "/^cat > print.vs <<'EOF2'$/,/^EOF2$/p" "$VEMO_SOURCE_DIR/tests/scripts/print_session.sh" |
+    sed '1d;$d' > print.vs
+  printf '%s\n' "$ende" >> print.vs
+  cp old/C1.PDT C1.PDT
+  rm -f LPT1 LPT1.PRN
+  full=$(seconds_of print.vs)
+  [ -s LPT1.PRN ] || fail "the print session printed nothing"
+  mv LPT1.PRN new/LPT1.PRN
+  cp C1.PDT new/C1.PDT
+  reset_print() { reset_import; rm -f LPT1.PRN .LPT*; }
+  check_print() {
+    check_import "$1"
+    [ ! -e LPT1.PRN ] || cmp -s LPT1.PRN new/LPT1.PRN || fail "$1: LPT1.PRN is a partial print"
+  }
+  print_kills=20
+  kill_runs print.vs "$full" $print_kills check_print reset_print
+fi
+echo "ok ($((2 * kills_each + print_kills)) kills)"
