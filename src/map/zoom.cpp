@@ -42,10 +42,6 @@ int toggledStep(int step) {
   return step == 1 ? 5 : 1;
 }
 
-void waitForButtonsUp(ProgramState& st) {
-  while (mouseStatus(st.kit).buttons != 0) waitInput(st.platform);
-}
-
 bool selectWithKeys(ProgramState& st, ZoomSelection& sel, int firstKey);
 
 // With the mouse. A key pressed before the left button hands the selection to the keys,
@@ -168,7 +164,7 @@ void zoomMap(ProgramState& st) {
   hideMouse(kit);
   printZoomHelp(kit, handle);
   showMouse(kit);
-  waitForButtonsUp(st);
+  waitForButtonsUp(st.kit);
   ZoomSelection& sel = st.zoom;
   const bool outlineShown = selectRectangle(st, sel, st.mousePresent);
   if (sel.x2 - sel.x1 < kZoomMinimum || sel.y2 - sel.y1 < kZoomMinimum) {

@@ -82,10 +82,6 @@ int toggledStep(int step) {
   return step == 1 ? 5 : 1;
 }
 
-void waitForButtonsUp(ProgramState& st) {
-  while (mouseStatus(st.kit).buttons != 0) waitInput(st.platform);
-}
-
 // The mouse as the next reading shows it; waits first when the last reading changed
 // nothing, so the loops do not spin while the user does nothing.
 MouseState nextMouse(ProgramState& st, bool waitFirst) {
@@ -106,7 +102,7 @@ void measureWithMouse(ProgramState& st) {
   openInstructions(st, handle, kLines);
   showMouse(kit);
   // The press that chose the command may still be held: the start is the next press.
-  waitForButtonsUp(st);
+  waitForButtonsUp(st.kit);
   MouseState m = mouseStatus(kit);
   while (m.buttons == 0) {
     if (const int k = pollKey(st.platform)) {
@@ -126,7 +122,7 @@ void measureWithMouse(ProgramState& st) {
   // Back on the map screen the pointer is needed again; the right button that ended the
   // measurement must not reach it, where it would point at the current place.
   showMouse(kit);
-  waitForButtonsUp(st);
+  waitForButtonsUp(st.kit);
 }
 
 // The start cursor moves by the step within its limits, and never off the screen.
@@ -171,7 +167,7 @@ void measureSegmentMouse(ProgramState& st, RouteMeasure& route, int startX, int 
                          MouseState& last) {
   beginSegment(st, route);
   const WorldPoint start = screenToWorld(st.view, startX, startY);
-  waitForButtonsUp(st);
+  waitForButtonsUp(st.kit);
   int endX = startX, endY = startY;  // the end drawn last; no line while it is the start
   bool lineShown = false;
   int length = 0;

@@ -68,10 +68,6 @@ void showHelpPage(ProgramState& st) {
   closeWindow(kit, handle);
 }
 
-void waitUntilButtonsUp(ProgramState& st) {
-  while (mouseStatus(st.kit).buttons != 0) waitInput(st.platform);
-}
-
 // The pointer stays until a key or the right button; a left click leaves it.
 void waitForKeyOrRightButton(ProgramState& st) {
   for (;;) {
@@ -87,10 +83,10 @@ void togglePlacePointer(ProgramState& st) {
   if (st.placeRecord.F3 == 0 || !directionText(st.view, lon, lat).empty()) return;
   auto [x, y] = worldToScreen(st.view, lon, lat);
   drawPlacePointer(st, x, y);
-  waitUntilButtonsUp(st);
+  waitForButtonsUp(st.kit);
   waitForKeyOrRightButton(st);
   drawPlacePointer(st, x, y);
-  waitUntilButtonsUp(st);
+  waitForButtonsUp(st.kit);
 }
 
 // Runs the activated button's action; true when the user chose "Ende".

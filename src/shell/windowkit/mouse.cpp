@@ -28,6 +28,10 @@ void showMouse(WindowKit& kit) {
   if (Display* display = kit.platform->display) display->showPointer(true);
 }
 
+void waitForButtonsUp(WindowKit& kit) {
+  while (mouseStatus(kit).buttons != 0) waitInput(*kit.platform);
+}
+
 void limitMouseX(WindowKit& kit, int left, int right) {
   if (right < left) std::swap(left, right);
   kit.platform->mouseLimitLeft = std::clamp(left, 0, kScreenWidth - 1);

@@ -347,6 +347,9 @@ void hideMouse(WindowKit& kit);
 void showMouse(WindowKit& kit);
 // Horizontal range of the pointer in pixels (0, 639 for the whole screen).
 void limitMouseX(WindowKit& kit, int left, int right);
+// Waits until no mouse button is held, so that the press which started something does not
+// count as a press inside it.
+void waitForButtonsUp(WindowKit& kit);
 
 // --- printer (printerstatus.cpp) ---------------------------------------------------------
 // The status byte of parallel port 1-3 (printer.h), asked without sending anything.
