@@ -242,6 +242,8 @@ bool LptPrinterPort::endJob(int port, bool complete) {
   Job& j = job(port);
   if (!j.open) return true;
   bool ok = complete && j.failed == 0;
+  // A print file reaches the disk before it replaces the earlier one.
+  if (ok && !j.tempPath.empty() && ::fsync(j.fd) != 0) ok = false;
   if (j.fd >= 0 && ::close(j.fd) != 0) ok = false;
   j.fd = -1;
   if (!j.tempPath.empty()) {
