@@ -65,6 +65,23 @@ TEST_F(DosFilesTest, FileTestDrivesAndCurrentDirectory) {
   EXPECT_EQ(currentDirectory(4), "");
 }
 
+// A working directory removed under the running program: the queries answer as for an
+// empty directory shown as the root, and nothing throws past the error path.
+TEST_F(DosFilesTest, RemovedWorkingDirectoryAnswersWithoutThrowing) {
+  fs::path gone = root_.path() / "weg";
+  fs::create_directories(gone);
+  fs::path back = fs::current_path();
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  fs::remove(gone);
+  std::string dir = "x", host;
+  EXPECT_NO_THROW(dir = currentDirectory(3));
+  EXPECT_EQ(dir, "");
+  EXPECT_NO_THROW(resolveName("KARTE.KTE", host));
+  DirSearch s;
+  EXPECT_NO_THROW(dirSearch(s, "*.*", 0));
+  fs::current_path(back);
+}
+
 TEST(DosPattern, EightThreeMatching) {
   struct Case {
     const char* name;

@@ -65,8 +65,11 @@ std::string matchComponent(const fs::path& dir, const std::string& component) {
   std::string host = cp437ToUtf8(component);
   std::error_code ec;
   if (fs::exists(dir / host, ec)) return host;
-  for (const auto& entry : fs::directory_iterator(dir.empty() ? "." : dir, ec)) {
-    if (sameNoCase(dosNameOf(entry.path()), component)) return entry.path().filename().string();
+  // Stepped with the error code, so that a directory changing under the walk ends it
+  // rather than throwing past the error path.
+  for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (sameNoCase(dosNameOf(it->path()), component)) return it->path().filename().string();
   }
   return host;
 }
@@ -201,7 +204,11 @@ int driveError(int drive) {
 
 std::string currentDirectory(int drive) {
   if (drive != kDriveC) return "";
-  std::string dir = utf8ToCp437(fs::current_path().string());
+  // A working directory removed while the program runs has no name: shown as the root.
+  std::error_code ec;
+  fs::path current = fs::current_path(ec);
+  if (ec) return "";
+  std::string dir = utf8ToCp437(current.string());
   std::replace(dir.begin(), dir.end(), '/', '\\');
   return dir;
 }
@@ -243,7 +250,8 @@ void dirSearch(DirSearch& search, std::string_view dosPattern, int attribute) {
       consider(".", kAttrDirectory, ".");
       consider("..", kAttrDirectory, "..");
     }
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::directory_entry& entry = *it;
       std::error_code entryEc;
       std::string hostName = entry.path().filename().string();
       const bool ascii = std::all_of(hostName.begin(), hostName.end(), [](char c) {

@@ -139,7 +139,8 @@ void HeadlessDisplay::writeOutput(const ScriptCommand& cmd) {
   } else {
     std::ofstream file(cmd.file, std::ios::binary);
     file << textDump(text);
-    ok = bool(file);
+    file.close();  // a full disk may show only when the buffered bytes go out
+    ok = !file.fail();
   }
   if (!ok) std::cerr << "line " << cmd.line << ": cannot write " << cmd.file << "\n";
 }

@@ -93,7 +93,8 @@ bool writeScreenPng(const std::string& path, const Screen& screen) {
   auto bytes = encodePalettePng(kScreenWidth, kScreenHeight, screen.pixels, kPalette);
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bool(file);
+  file.close();  // a full disk may show only when the buffered bytes go out
+  return !file.fail();
 }
 
 }  // namespace vemo

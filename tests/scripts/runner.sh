@@ -39,6 +39,12 @@ expect_status 4 "unmet expect"
 has expect.vs.err 'line 5: expect "Nirgendwo"'
 has menu.txt "Haupt-Menü"
 
+# A screenshot or dump that cannot be written (a full disk) is reported, not passed over.
+printf 'screenshot /dev/full\ntextdump /dev/full\n' > full.vs
+run_script full.vs
+has full.vs.err "line 1: cannot write /dev/full"
+has full.vs.err "line 2: cannot write /dev/full"
+
 run_script --display nonsense ok.vs
 expect_status 2 "unknown display name"
 echo "ok"
