@@ -1,10 +1,10 @@
 #!/bin/bash
 # SIGKILL at random moments of scripted runs that write: a map saved under a name, the
 # settings written at "Ende", an ASCII import with "Statistik" counting hits into the
-# place table, and a print into a file. After each of 120 kills every database passes
-# SQLite's integrity check, "C1.PDT" is the old or the new 128 bytes, the hit counters
-# are all old or all new, the map pair is the old or the new pair, and the print file is
-# missing or whole.
+# place table, a print into a file and the editor. After each of 140 kills every
+# database passes SQLite's integrity check, "C1.PDT" is the old or the new 128 bytes,
+# the hit counters are all old or all new, the map pair is the old or the new pair, the
+# print file is missing or whole, and the edited row is the old or the new one.
 . "$(dirname "$0")/lib.sh" || exit 1
 enter_run_copy
 kills_each=50
@@ -172,4 +172,27 @@ if [ ! -e /dev/lp0 ] && [ ! -e /dev/usb/lp0 ]; then
   print_kills=20
   kill_runs print.vs "$full" $print_kills check_print reset_print
 fi
-echo "ok ($((2 * kills_each + print_kills)) kills)"
+
+# The editor: the name of 01067 changed and saved; the row holds the old name or the
+# new one, with its position unchanged.
+reset_import
+sed -n "/^cat > edit.vs <<'EOF2'$/,/^EOF2$/p" "$VEMO_SOURCE_DIR/tests/scripts/places_editor.sh" |
+  sed '1d;$d' > edit.vs
+dresden() {
+  python3 -c 'import sqlite3
+for r in sqlite3.connect("C1.MDB").execute("SELECT F2, F3, F4 FROM DORTE WHERE F1 = ?", (b"01067 ",)):
+    print(r[0].decode("cp437").strip(), r[1], r[2])' | head -1
+}
+old_row=$(dresden)
+full=$(seconds_of edit.vs)
+new_row=$(dresden)
+cp C1.PDT new/C1.PDT
+[ "$old_row" != "$new_row" ] || fail "the editor session changed nothing"
+check_edit() {
+  check_import "$1"
+  local now
+  now=$(dresden)
+  [ "$now" = "$old_row" ] || [ "$now" = "$new_row" ] || fail "$1: 01067 holds \"$now\""
+}
+kill_runs edit.vs "$full" 20 check_edit reset_import
+echo "ok ($((2 * kills_each + print_kills + 20)) kills)"
