@@ -11,4 +11,17 @@ void restoreCurrentPlace(ProgramState& st, const PlaceRecord& place) {
   seekPlace(st.tables, kPlaceTable, st.placeRecord);
 }
 
+bool readCurrentPlace(ProgramState& st) {
+  if (eof(st.tables, kPlaceTable) && bof(st.tables, kPlaceTable)) {
+    PlaceRecord& blank = st.placeRecord = PlaceRecord{};
+    setText(blank.F1, "");
+    setText(blank.F2, "");
+    setText(blank.F7, "");
+    setText(blank.F8, "");
+    return false;
+  }
+  retrieve(st.tables, kPlaceTable, st.placeRecord);
+  return true;
+}
+
 }  // namespace vemo

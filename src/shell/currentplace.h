@@ -12,4 +12,10 @@ namespace vemo {
 // from it.
 void restoreCurrentPlace(ProgramState& st, const PlaceRecord& place);
 
+// Reads the place table's current row into `placeRecord`. A table without rows (every
+// place deleted, or a table from elsewhere) has no current place: `placeRecord` becomes a
+// blank place without position, so that the map screen still comes and places can be
+// entered again. Returns whether there was a row.
+bool readCurrentPlace(ProgramState& st);
+
 }  // namespace vemo

@@ -5,6 +5,7 @@
 
 #include "map/places_draw.h"
 #include "platform/cp437.h"
+#include "shell/currentplace.h"
 #include "shell/menus.h"
 
 namespace vemo {
@@ -36,14 +37,14 @@ void showPlaceAndNeighbours(ProgramState& st) {
 void browseNext(ProgramState& st) {
   moveNext(st.tables, kPlaceTable);
   if (eof(st.tables, kPlaceTable)) moveFirst(st.tables, kPlaceTable);
-  retrieve(st.tables, kPlaceTable, st.placeRecord);
+  readCurrentPlace(st);
   showPlaceAndNeighbours(st);
 }
 
 void browsePrevious(ProgramState& st) {
   movePrevious(st.tables, kPlaceTable);
   if (bof(st.tables, kPlaceTable)) moveLast(st.tables, kPlaceTable);
-  retrieve(st.tables, kPlaceTable, st.placeRecord);
+  readCurrentPlace(st);
   showPlaceAndNeighbours(st);
 }
 
@@ -135,7 +136,7 @@ void mapScreenLoop(ProgramState& st) {
   applyMapView(st.platform.screen, st.view);
   setIndex(st.tables, kPlaceTable, "PLZ");
   seekStartPlace(st);
-  retrieve(st.tables, kPlaceTable, st.placeRecord);
+  readCurrentPlace(st);
   showPlaceAndNeighbours(st);
   buildButtonBar(st);
 

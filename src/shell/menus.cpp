@@ -26,6 +26,7 @@
 #include "print/printerselect.h"
 #include "print/printmap.h"
 #include "routes/routes.h"
+#include "shell/currentplace.h"
 
 namespace vemo {
 
@@ -185,7 +186,7 @@ const MenuEntry& chooseEntry(ProgramState& st, const Menu& menu) {
 }
 
 void refreshCurrentPlace(ProgramState& st) {
-  retrieve(st.tables, kPlaceTable, st.placeRecord);
+  readCurrentPlace(st);
   showCurrentPlace(st);
   listNeighbours(st);
 }
