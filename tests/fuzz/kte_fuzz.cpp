@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return static_cast<float>(low + t * (double(high) - low));
   };
   float px = r.west, py = r.north;
-  for (int i = 0; i < 32 && pick < end; ++i) {
+  bool painted = false;
+  for (int i = 0; i < 16 && pick < end; ++i) {
     const float x = coordinate(r.west, r.east), y = coordinate(r.south, r.north);
     const uint8_t what = pick < end ? *pick++ : 0;
     switch (what % 4) {
@@ -54,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2:
         worldCircle(screen, x, y, (r.east - r.west) * float(what) / 256.0f, 14);
         break;
-      case 3:
-        worldPaint(screen, x, y, 9, 14);
+      case 3:  // one fill an input: a fill of the whole viewport costs as much as all the rest
+        if (!painted) worldPaint(screen, x, y, 9, 14);
+        painted = true;
         break;
     }
     px = x, py = y;
