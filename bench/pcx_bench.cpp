@@ -6,28 +6,14 @@
 #include <random>
 #include <string>
 
+#include "busy_screen.h"
 #include "map/raster.h"
 #include "platform/draw.h"
 
 namespace {
 
 using namespace vemo;
-
-// A busy picture: many short lines of all colours over a few filled areas, so that the
-// encoder meets both runs and single bytes.
-Screen busyPicture() {
-  Screen s;
-  std::mt19937 rng(5);
-  for (int i = 0; i < 40; ++i)
-    fillBox(s, {int(rng() % 640), int(rng() % 480), int(rng() % 640), int(rng() % 480)},
-            uint8_t(rng() % 16));
-  for (int i = 0; i < 20000; ++i) {
-    int x = int(rng() % 640), y = int(rng() % 480);
-    drawLine(s, x, y, std::min(639, x + int(rng() % 30)), std::min(479, y + int(rng() % 30)),
-             uint8_t(rng() % 16));
-  }
-  return s;
-}
+using vemo::bench::busyScreen;
 
 std::string benchFile() {
   return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_bench.pcx"))
@@ -35,7 +21,7 @@ std::string benchFile() {
 }
 
 void BM_SaveScreenPcx(benchmark::State& state) {
-  const Screen s = busyPicture();
+  const Screen s = busyScreen(5);
   const std::string path = benchFile();
   PcxState pcx;
   for (auto _ : state) benchmark::DoNotOptimize(saveScreenPcx(pcx, s, path));
@@ -47,7 +33,7 @@ BENCHMARK(BM_SaveScreenPcx)->Unit(benchmark::kMicrosecond);
 void BM_OpenAndDecodePcx(benchmark::State& state) {
   const std::string path = benchFile();
   PcxState pcx;
-  saveScreenPcx(pcx, busyPicture(), path);
+  saveScreenPcx(pcx, busyScreen(5), path);
   Screen s;
   std::string header(kPcxHeaderBufferSize, ' ');
   for (auto _ : state) {

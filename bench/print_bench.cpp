@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "busy_screen.h"
 #include "platform/draw.h"
 #include "platform/printer_lpt.h"
 #include "print/rasterprint.h"
@@ -14,22 +15,8 @@
 namespace {
 
 using namespace vemo;
+using vemo::bench::busyScreen;
 namespace fs = std::filesystem;
-
-// A busy screen of all colours, in patterns.
-Screen busyScreen() {
-  Screen s;
-  std::mt19937 rng(7);
-  for (int i = 0; i < 40; ++i)
-    fillBox(s, {int(rng() % 640), int(rng() % 480), int(rng() % 640), int(rng() % 480)},
-            uint8_t(rng() % 16));
-  for (int i = 0; i < 20000; ++i) {
-    int x = int(rng() % 640), y = int(rng() % 480);
-    drawLine(s, x, y, std::min(639, x + int(rng() % 30)), std::min(479, y + int(rng() % 30)),
-             uint8_t(rng() % 16));
-  }
-  return s;
-}
 
 struct Output {
   const char* resolution;
@@ -42,7 +29,7 @@ const char* const kNames[] = {"laser portrait", "laser landscape", "dot-matrix p
                               "dot-matrix landscape"};
 
 void BM_PrintScreenIntoMemory(benchmark::State& state) {
-  const Screen s = busyScreen();
+  const Screen s = busyScreen(7);
   const Output& out = kOutputs[state.range(0)];
   MemoryPrinterPort printer;
   for (auto _ : state) {
@@ -57,7 +44,7 @@ void BM_PrintScreenIntoMemory(benchmark::State& state) {
 BENCHMARK(BM_PrintScreenIntoMemory)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_PrintScreenIntoPrnFile(benchmark::State& state) {
-  const Screen s = busyScreen();
+  const Screen s = busyScreen(7);
   const Output& out = kOutputs[state.range(0)];
   const fs::path previous = fs::current_path();
   const fs::path dir = fs::temp_directory_path() / ("vemo_print_bench_" + std::to_string(getpid()));
