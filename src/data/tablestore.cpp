@@ -588,10 +588,19 @@ void bindFolded(sqlite3_stmt* stmt, int col, const FixedText<N>& text, int width
   std::string key = foldedNameKey(std::string_view(text.data(), N), static_cast<size_t>(width));
   sqlite3_bind_blob(stmt, col, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
+// Result columns are read through their values: the connections are opened without
+// mutexes (multi-thread mode), where SQLite makes no difference between protected and
+// unprotected values, and so a column costs one call of the statement interface rather
+// than one for its type and one more for its value. A scan reads three to eight columns
+// a row, and those calls are a good part of its time.
+sqlite3_value* resultValue(sqlite3_stmt* stmt, int col) {
+  return sqlite3_column_value(stmt, col);
+}
 template <size_t N>
 void readText(sqlite3_stmt* stmt, int col, FixedText<N>& text) {
-  const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-  size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));
+  sqlite3_value* v = resultValue(stmt, col);
+  const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+  const size_t n = p ? static_cast<size_t>(sqlite3_value_bytes(v)) : 0;
   text.fill(' ');
   for (size_t i = 0; i < N && i < n; ++i) text[i] = p[i];
 }
@@ -621,30 +630,35 @@ bool wholeNumberOfText(std::string_view t, int64_t& out) {
   return true;
 }
 
-int64_t readWholeNumber(sqlite3_stmt* stmt, int col) {
-  switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_INTEGER:
-      return sqlite3_column_int64(stmt, col);
+// A number stored as anything but an INTEGER: rare, and kept out of the scans' way.
+[[gnu::cold, gnu::noinline]] int64_t readStoredNumber(sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
       return 0;
     case SQLITE_FLOAT: {
-      const double v = sqlite3_column_double(stmt, col);
+      const double v = sqlite3_value_double(value);
       // 2^63 is the first double beyond the range; every double below it is exact.
       if (v == std::floor(v) && v >= -9223372036854775808.0 && v < 9223372036854775808.0)
         return static_cast<int64_t>(v);
       break;
     }
     case SQLITE_TEXT: {
-      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
       int64_t v = 0;
-      if (p && wholeNumberOfText({p, static_cast<size_t>(sqlite3_column_bytes(stmt, col))}, v))
-        return v;
+      if (p && wholeNumberOfText({p, static_cast<size_t>(sqlite3_value_bytes(value))}, v)) return v;
       break;
     }
     default:
       break;
   }
   raiseError(kErrDatabaseDamaged);
+}
+
+int64_t readWholeNumber(sqlite3_stmt* stmt, int col) {
+  sqlite3_value* value = resultValue(stmt, col);
+  if (sqlite3_value_type(value) == SQLITE_INTEGER) [[likely]]
+    return sqlite3_value_int64(value);
+  return readStoredNumber(value);
 }
 
 int16_t readInt16(sqlite3_stmt* stmt, int col) {
