@@ -30,8 +30,8 @@ void putPlaneByte(Screen& s, long address, int plane, uint8_t b) {
   if (plane > 3 || address < 0 || address >= long(kPlaneBytes) * kScreenHeight) return;
   uint8_t* px =
       &s.pixels[size_t((address / kPlaneBytes) * kScreenWidth + (address % kPlaneBytes) * 8)];
-  const uint8_t bit = uint8_t(1 << plane);
-  for (int k = 0; k < 8; ++k) px[k] = (b & (0x80 >> k)) ? (px[k] | bit) : (px[k] & ~bit);
+  const uint8_t keep = uint8_t(~(1 << plane));
+  for (int k = 0; k < 8; ++k) px[k] = uint8_t((px[k] & keep) | ((b >> (7 - k) & 1) << plane));
 }
 
 bool sameChar(char a, char b, bool foldCase) {

@@ -41,10 +41,9 @@ std::string encodeRows(const Screen& s, int lastRow) {
     for (int plane = 0; plane < 4; ++plane) {
       const uint8_t* px = s.pixels.data() + pixelIndex(0, row);
       for (int i = 0; i < kPlaneBytes; ++i) {
-        uint8_t b = 0;
-        for (int k = 0; k < 8; ++k)
-          if (px[i * 8 + k] >> plane & 1) b = static_cast<uint8_t>(b | 0x80 >> k);
-        line[i] = b;
+        unsigned b = 0;
+        for (int k = 0; k < 8; ++k) b = b << 1 | (px[i * 8 + k] >> plane & 1u);
+        line[i] = static_cast<uint8_t>(b);
       }
       encodePcxLine(line, kPlaneBytes, out);
     }
@@ -62,9 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool opened = decode(path, first);
   ::unlink(path.c_str());
   if (screenPicture) fuzz::check(opened, "a picture the check accepts opens for decoding");
-  uint8_t high = 0;
-  for (uint8_t p : first.pixels) high = static_cast<uint8_t>(high | (p & 0xF0));
-  fuzz::check(high == 0, "only the 16 screen colours");
+  // Eight pixels at a time: the loop runs once a word rather than once a pixel.
+  uint64_t high = 0;
+  for (size_t at = 0; at < first.pixels.size(); at += sizeof high) {
+    uint64_t word;
+    std::memcpy(&word, first.pixels.data() + at, sizeof word);
+    high |= word;
+  }
+  fuzz::check((high & 0xF0F0F0F0F0F0F0F0u) == 0, "only the 16 screen colours");
   if (!screenPicture) return 0;
 
   // A picture that passes the check holds all its rows: they come back as decoded.
