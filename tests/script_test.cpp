@@ -103,6 +103,9 @@ TEST(ScriptParse, FaultyLineIsNamedAndNothingIsKept) {
       {"jump 1 2", "line 1: "},
       {"key", "line 1: "},
       {"key Enter Esc", "line 1: "},
+      {"key Tab 0", "line 1: "},
+      {"key Tab 100", "line 1: "},
+      {"key Tab 2 3", "line 1: "},
       {"\nmouse 640 0", "line 2: "},
       {"mouse 1 2 4", "line 1: "},
       {"mouse -1 2", "line 1: "},
@@ -156,6 +159,16 @@ TEST(Headless, NextLineOnlyAfterTheProgramHasSeenTheInput) {
   EXPECT_EQ(m.x, 5);
   EXPECT_EQ(m.buttons, 1);
   EXPECT_EQ(waitKey(s.p), key::Esc);
+  EXPECT_THROW(waitKey(s.p), ScriptEnded);
+}
+
+TEST(Headless, KeyWithACountGivesEachPressOnceTheLastWasRead) {
+  Scripted s("key Tab 3 # the fourth field\nkey Enter\n");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.p.input.keys.size(), 0u);
+    EXPECT_EQ(waitKey(s.p), key::Tab);
+  }
+  EXPECT_EQ(waitKey(s.p), key::Enter);
   EXPECT_THROW(waitKey(s.p), ScriptEnded);
 }
 

@@ -68,11 +68,19 @@ std::string parseLine(std::string_view line, int lineNo, std::vector<ScriptComma
   }
 
   if (verb == "key") {
-    if (args.size() != 1) return "key needs one key name";
+    if (args.empty() || args.size() > 2) return "key needs one key name and may take a count";
     int code = scriptKeyCode(args[0]);
     if (code < 0) return "unknown key \"" + std::string(args[0]) + "\"";
+    int times = 1;
+    if (args.size() == 2) {
+      auto n = number(args[1], 1, 99);
+      if (!n) return "a key's count must be 1 to 99";
+      times = *n;
+    }
     cmd.keys.push_back(code);
-    out.push_back(cmd);
+    // One command a press, as on lines of their own: each is given only once the program
+    // has read the one before, so that a drawing polling for Esc cannot swallow the rest.
+    out.insert(out.end(), static_cast<size_t>(times), cmd);
   } else if (verb == "mouse" || verb == "click") {
     if (args.size() < 2 || args.size() > 3) return std::string(verb) + " needs X Y and one option";
     auto x = number(args[0], 0, kScreenWidth - 1);

@@ -1,9 +1,10 @@
 // The script language of the headless runner: one command a line, parsed completely
 // before anything runs so that a faulty script changes nothing.
 //
-//   key NAME           Enter Esc Space Tab Backspace Delete Insert Up Down Left Right PgUp
+//   key NAME [N]       Enter Esc Space Tab Backspace Delete Insert Up Down Left Right PgUp
 //                      PgDn Home End F1..F10, optionally Shift+, Alt+ or Ctrl+ in front;
-//                      or one character (Alt+ and Ctrl+ take letters, Alt+ also digits)
+//                      or one character (Alt+ and Ctrl+ take letters, Alt+ also digits);
+//                      N times (1..99) as N lines of it would give it
 //   type TEXT          every character of TEXT (the rest of the line) as a key
 //   mouse X Y [B]      pointer to screen pixel X, Y with buttons B held (0, 1 left, 2 right)
 //   click X Y [right]  press and release there (two input states)

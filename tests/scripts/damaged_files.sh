@@ -12,10 +12,7 @@ cat > end.vs <<'EOF2'
 expect in der Gegend sind auch:
 key Enter
 expect Ende
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 EOF2
 

@@ -13,14 +13,10 @@ key Enter
 key Tab
 key Enter
 textdump browsed.txt
-key Shift+Tab
-key Shift+Tab
+key Shift+Tab 2
 key Enter
 expect Ende
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 EOF2
 run_script empty.vs

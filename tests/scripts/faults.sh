@@ -9,10 +9,7 @@ cp C1.MDB good.mdb
 main_menu_end='expect in der Gegend sind auch:
 key Enter
 expect Ende
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter'
 printf '%s\n' "$main_menu_end" > end.vs
 printf 'mouse 1 1 0\n' > start.vs

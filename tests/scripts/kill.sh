@@ -11,10 +11,7 @@ kills_each=50
 
 ende='key Enter
 expect Haupt-Menü
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter'
 
 # The map saved as EIGENE after zooming in by STEPS key presses; with a second argument

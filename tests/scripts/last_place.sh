@@ -7,23 +7,16 @@ enter_run_copy
 # The main menu's "Ende", with the focus on the menu button (field 1 of the button bar).
 ende='key Enter
 expect Ende
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter'
 
 # The first run: the fourth postal code is 01099; next place three times, then "Ende".
 cat > first.vs <<EOF2
 expect 01067
-key Tab
-key Tab
-key Enter
-key Enter
-key Enter
+key Tab 2
+key Enter 3
 expect 01099
-key Shift+Tab
-key Shift+Tab
+key Shift+Tab 2
 $ende
 EOF2
 run_script first.vs

@@ -12,10 +12,7 @@ cp "$VEMO_SOURCE_DIR"/tests/data/kunden.dbf KUNDEN.DBF
 cat > ende.vs <<'EOF2'
 key Enter
 expect Haupt-Menü
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 EOF2
 "$VEMO_SCRIPT" ende.vs > out.txt 2>&1 || fail "first run exited $?: $(cat out.txt)"

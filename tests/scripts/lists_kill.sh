@@ -32,15 +32,13 @@ cp C1.MDB old.MDB
 cat > import.vs <<'EOF2'
 key Enter
 expect Haupt-Menü
-key Tab
-key Tab
+key Tab 2
 key Enter
 expect Datei-Menü
 key Enter
 expect Orte zeigen
 key Alt+D
-key Enter
-key Enter
+key Enter 2
 expect gefunden:
 key Enter
 EOF2

@@ -22,9 +22,7 @@ key Enter
 expect Handbuch (Hilfe)
 key Enter
 expect Ort aussuchen
-key Tab
-key Tab
-key Tab
+key Tab 3
 key Enter
 expect Orte-Datei bearbeiten
 type 01067
@@ -34,25 +32,15 @@ expect Daten der Orte bearbeiten
 textdump data.txt
 key Tab
 type -Altstadt
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 6
 key Enter
 expect Orte-Datei bearbeiten
-key Tab
-key Tab
-key Tab
+key Tab 3
 key Enter
 expect in der Gegend sind auch:
 key Enter
 expect Handbuch (Hilfe)
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 EOF2
 run_script edit.vs

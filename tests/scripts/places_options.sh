@@ -21,55 +21,33 @@ open('C1.PDT', 'wb').write(d)"
 cat > options.vs <<'EOF2'
 key Enter
 expect Handbuch (Hilfe)
-key Tab
-key Tab
+key Tab 2
 key Enter
 expect DBF-Datei anzeigen
-key Tab
-key Tab
-key Tab
+key Tab 3
 key Enter
 expect Einstellungen
 textdump settings.txt
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 5
 key Enter
 expect in der Gegend sind auch:
 key Enter
 expect Handbuch (Hilfe)
-key Tab
-key Tab
+key Tab 2
 key Enter
 expect DBF-Datei anzeigen
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 expect Orte auf der karte hervorgehoben
 textdump colours.txt
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 6
 key Right
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 expect in der Gegend sind auch:
 key Enter
 expect Handbuch (Hilfe)
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 EOF2
 run_script options.vs

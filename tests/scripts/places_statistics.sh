@@ -11,12 +11,10 @@ UPDATE DORTE SET F7 = CAST('700000    ' AS BLOB) WHERE F1 = CAST('01069 ' AS BLO
 cat > stats.vs <<'EOF2'
 key Enter
 expect Handbuch (Hilfe)
-key Tab
-key Tab
+key Tab 2
 key Enter
 expect DBF-Datei anzeigen
-key Tab
-key Tab
+key Tab 2
 key Enter
 expect Welche Gruppe von PLZ soll gezeigt werden:
 type 010

@@ -22,28 +22,17 @@ cat > print.vs <<'EOF2'
 expect in der Gegend sind auch:
 key Enter
 expect Haupt-Menü
-key Tab
-key Tab
+key Tab 2
 key Enter
 expect Datei-Menü
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 5
 key Enter
 expect Drucker-Auswahl
 key Tab
 key Space
-key Tab
-key Tab
-key Tab
+key Tab 3
 key Space
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 5
 key Enter
 expect in der Gegend sind auch:
 key Enter
@@ -54,10 +43,7 @@ expect Karte neu zeichnen
 key Tab
 key Enter
 expect Orte anzeigen
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 expect in der Gegend sind auch:
 key Enter
@@ -65,29 +51,16 @@ expect Haupt-Menü
 key Tab
 key Enter
 expect Karte drucken
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 8
 key Enter
 expect    ok
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 expect in der Gegend sind auch:
 screenshot screen.png
 key Enter
 expect Haupt-Menü
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 EOF2
 run_script --no-mouse print.vs

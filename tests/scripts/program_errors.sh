@@ -28,20 +28,14 @@ sql C1.MDB "DROP TABLE DRiver"
 cat > three.vs <<'EOF2'
 key Enter
 key Tab
-key Enter
-key Enter
-key Enter
+key Enter 3
 key Tab
 key Enter
-key Tab
-key Tab
-key Tab
-key Enter
-key Enter
+key Tab 3
+key Enter 2
 key Tab
 key Enter
-key Tab
-key Tab
+key Tab 2
 key Enter
 EOF2
 run_script three.vs

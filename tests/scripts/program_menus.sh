@@ -11,18 +11,14 @@ cat > menus.vs <<'EOF2'
 key Enter
 key Tab
 key Enter
-key Shift+Tab
-key Shift+Tab
+key Shift+Tab 2
 key Enter
 textdump map_help.txt
 key Esc
 textdump map_again.txt
 key Shift+Tab
-key Enter
-key Enter
-key Enter
-key Shift+Tab
-key Shift+Tab
+key Enter 3
+key Shift+Tab 2
 key Enter
 key Esc
 textdump places_again.txt
@@ -30,35 +26,26 @@ key Enter
 key Esc
 textdump after_command.txt
 key Enter
-key Tab
-key Tab
+key Tab 2
 key Enter
-key Shift+Tab
-key Shift+Tab
+key Shift+Tab 2
 key Enter
 key Esc
 textdump file_again.txt
 key Shift+Tab
-key Enter
-key Enter
-key Tab
-key Tab
-key Tab
+key Enter 2
+key Tab 3
 key Enter
 key Esc
 textdump main_help_done.txt
 key Enter
-key Shift+Tab
-key Shift+Tab
+key Shift+Tab 2
 key Enter
 textdump info.txt
 key Enter
 textdump info_done.txt
 key Enter
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 EOF2
 run_script menus.vs

@@ -20,36 +20,25 @@ textdump previous.txt
 key Tab
 key Enter
 textdump next.txt
-key Shift+Tab
-key Shift+Tab
+key Shift+Tab 2
 $map_menu
 key Enter
 screenshot land.png
 $map_menu
-key Tab
-key Tab
+key Tab 2
 key Enter
 $map_menu
-key Tab
-key Tab
-key Tab
+key Tab 3
 key Enter
 screenshot layers.png
 $map_menu
 key Tab
 key Enter
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 screenshot places.png
 $map_menu
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 5
 key Enter
 mouse 60 40 0
 mouse 60 40 1
@@ -58,18 +47,12 @@ mouse 160 40 1
 mouse 160 40 0
 screenshot zoom.png
 $map_menu
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 screenshot reset.png
 textdump end.txt
 key Enter
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 EOF2
 

@@ -14,23 +14,17 @@ key Enter
 expect Haupt-Menü
 key Enter
 expect Orte-Menü
-key Tab
-key Tab
+key Tab 2
 key Enter
 expect RETURN drücken.
 key Enter
 expect  noch 44 Teilstrecken.
-key Right
-key Right
-key Right
-key Right
-key Right
+key Right 5
 expect   10
 key Enter
 expect  noch 43 Teilstrecken.
 textdump second.txt
-key Esc
-key Esc
+key Esc 2
 screenshot after.png
 EOF2
 
@@ -51,8 +45,7 @@ key Enter
 expect Haupt-Menü
 key Enter
 expect Orte-Menü
-key Tab
-key Tab
+key Tab 2
 key Enter
 expect linke Taste drücken.
 mouse 100 100 0

@@ -28,25 +28,16 @@ expect Haupt-Menü
 key Tab
 key Enter
 expect Orte-Menü
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 6
 key Enter
 expect (ohne Erweiterung)
 type BAYERN
-key Tab
-key Tab
+key Tab 2
 key Enter
 screenshot saved.png
 key Enter
 expect Haupt-Menü
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
 EOF2
 "$VEMO_SCRIPT" save.vs > out.txt 2>&1

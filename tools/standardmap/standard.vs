@@ -8,27 +8,21 @@ key Tab
 key Enter
 expect Orte-Menü
 # Karte neu zeichnen
-key Enter
-key Enter
+key Enter 2
 expect Haupt-Menü
 key Tab
 key Enter
 expect Orte-Menü
 # Flüsse
-key Tab
-key Tab
-key Enter
-key Enter
+key Tab 2
+key Enter 2
 expect Haupt-Menü
 key Tab
 key Enter
 expect Orte-Menü
 # Straßen
-key Tab
-key Tab
-key Tab
-key Enter
-key Enter
+key Tab 3
+key Enter 2
 expect Haupt-Menü
 key Tab
 key Enter
@@ -37,23 +31,14 @@ expect Orte-Menü
 key Tab
 key Enter
 expect Orte anzeigen
-key Tab
-key Tab
-key Tab
-key Tab
-key Enter
-key Enter
+key Tab 4
+key Enter 2
 expect Haupt-Menü
 key Tab
 key Enter
 expect Orte-Menü
 # Karte speichern: the name, the check box ticked, OK
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 6
 key Enter
 expect (ohne Erweiterung)
 type STANDARD
@@ -64,8 +49,5 @@ key Enter
 # Ende
 key Enter
 expect Haupt-Menü
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter

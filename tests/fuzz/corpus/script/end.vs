@@ -1,8 +1,5 @@
 expect in der Gegend sind auch:
 key Enter
 expect Ende
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab 4
 key Enter
