@@ -223,14 +223,6 @@ void bundledPlaces(MapRig& rig) {
   applyMapView(rig.platform.screen, rig.st->view);
 }
 
-std::string counterOf(TableStore& t, std::string_view code) {
-  setIndex(t, kPlaceTable, "PLZ");
-  seekEq(t, kPlaceTable, code);
-  PlaceRecord r;
-  retrieve(t, kPlaceTable, r);
-  return getText(r.F7);
-}
-
 // The file (the only .dbf of the directory) chosen, then `rest`.
 const std::string kChooseFile = "key Alt+D\nkey Enter\nkey Enter\n";
 const std::string kChoosePlz = "key Down\nkey Down\nkey Enter\n";  // the third field
@@ -245,7 +237,7 @@ TEST(DbfImport, SameCountsAsTheTextListAndTheCounters) {
   EXPECT_THROW(importDbfList(*rig.st), ScriptEnded);  // the result waits for OK
   EXPECT_EQ(testing::textAt(rig.platform, 46, 29, 1, 1, 12), "gefunden:  3");
   EXPECT_EQ(testing::textAt(rig.platform, 46, 29, 1, 2, 12), "gerundet:  0");
-  EXPECT_EQ(counterOf(rig.st->tables, "01067"), " 2        ");
+  EXPECT_EQ(testing::counterOf(rig.st->tables, "01067"), " 2        ");
   EXPECT_EQ(freeDbfFileNumber(), 1);
 }
 
@@ -312,7 +304,7 @@ TEST(DbfImport, BadTablesReportAndLoseNothing) {
     importDbfList(*rig.st);
     EXPECT_NE(readBytes("message.txt").find(c.message), std::string::npos);
     EXPECT_EQ(freeDbfFileNumber(), 1);
-    EXPECT_EQ(counterOf(rig.st->tables, "1230"), " 7        ");
+    EXPECT_EQ(testing::counterOf(rig.st->tables, "1230"), " 7        ");
     EXPECT_EQ(before, rig.textCells());
   }
 }

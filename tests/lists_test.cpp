@@ -256,14 +256,6 @@ TEST(ListImportScreen, EqualsDrawingEveryHitInFileOrder) {
   EXPECT_GT(run.exact, 20u);
 }
 
-std::string counterOf(TableStore& t, std::string_view code) {
-  setIndex(t, kPlaceTable, "PLZ");
-  seekEq(t, kPlaceTable, code);
-  PlaceRecord r;
-  retrieve(t, kPlaceTable, r);
-  return getText(r.F7);
-}
-
 void writeList(const char* name, const std::string& text) {
   std::ofstream(name, std::ios::binary) << text;
 }
@@ -296,14 +288,14 @@ TEST(HitCounters, SecondImportCountsOnlyItsOwnHits) {
   rig.st->settings.countHits = 1;
   writeList("a.txt", "1230;4000\r\n1230\r\n");
   importOnly(rig);
-  EXPECT_EQ(counterOf(rig.st->tables, "1230"), " 2        ");
-  EXPECT_EQ(counterOf(rig.st->tables, "4000"), " 1        ");
-  EXPECT_EQ(counterOf(rig.st->tables, "5600"), std::string(10, ' '));
+  EXPECT_EQ(testing::counterOf(rig.st->tables, "1230"), " 2        ");
+  EXPECT_EQ(testing::counterOf(rig.st->tables, "4000"), " 1        ");
+  EXPECT_EQ(testing::counterOf(rig.st->tables, "5600"), std::string(10, ' '));
   fs::remove("a.txt");
   writeList("b.txt", "4000\n");
   importOnly(rig);
-  EXPECT_EQ(counterOf(rig.st->tables, "1230"), std::string(10, ' '));
-  EXPECT_EQ(counterOf(rig.st->tables, "4000"), " 1        ");
+  EXPECT_EQ(testing::counterOf(rig.st->tables, "1230"), std::string(10, ' '));
+  EXPECT_EQ(testing::counterOf(rig.st->tables, "4000"), " 1        ");
 }
 
 TEST(HitCounters, CancellingOrStatistikOffKeepsTheLastCounters) {
@@ -313,11 +305,11 @@ TEST(HitCounters, CancellingOrStatistikOffKeepsTheLastCounters) {
   rig.st->settings.countHits = 1;
   useScript(rig, "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n");
   importAsciiList(*rig.st);  // cancelled in the file selector
-  EXPECT_EQ(counterOf(rig.st->tables, "1230"), " 7        ");
+  EXPECT_EQ(testing::counterOf(rig.st->tables, "1230"), " 7        ");
   rig.st->settings.countHits = 0;
   writeList("a.txt", "1230\n");
   importOnly(rig);
-  EXPECT_EQ(counterOf(rig.st->tables, "1230"), " 7        ");
+  EXPECT_EQ(testing::counterOf(rig.st->tables, "1230"), " 7        ");
 }
 
 TEST(AsciiImport, EndsWithTheWindowsRestoredAndTheCurrentPlaceSoughtAgain) {
@@ -384,7 +376,7 @@ TEST(HitCounters, AnErrorInTheMiddleLeavesAllTheOldCounters) {
   closeAll(rig.st->tables);
   open(rig.st->tables, "C1.MDB", "DORTE", Layout::Place, kPlaceTable);
   for (const char* code : {"1230", "5600", "3000", "4000", "O-1234"})
-    EXPECT_EQ(counterOf(rig.st->tables, code), " 7        ") << code;
+    EXPECT_EQ(testing::counterOf(rig.st->tables, code), " 7        ") << code;
 }
 
 // A run killed at any moment of writing the counters leaves all the old ones; once the
@@ -418,10 +410,10 @@ TEST(HitCounters, AKillInTheMiddleLeavesAllOldOrAllNew) {
     TableStore t;
     open(t, "kill.MDB", "DORTE", Layout::Place, kPlaceTable);
     const bool done = killAt < 0;
-    EXPECT_EQ(counterOf(t, "1230"), done ? " 2        " : " 7        ");
-    EXPECT_EQ(counterOf(t, "4000"), done ? " 1        " : " 7        ");
-    EXPECT_EQ(counterOf(t, "5600"), done ? std::string(10, ' ') : " 7        ");
-    EXPECT_EQ(counterOf(t, "O-1234"), done ? std::string(10, ' ') : " 7        ");
+    EXPECT_EQ(testing::counterOf(t, "1230"), done ? " 2        " : " 7        ");
+    EXPECT_EQ(testing::counterOf(t, "4000"), done ? " 1        " : " 7        ");
+    EXPECT_EQ(testing::counterOf(t, "5600"), done ? std::string(10, ' ') : " 7        ");
+    EXPECT_EQ(testing::counterOf(t, "O-1234"), done ? std::string(10, ' ') : " 7        ");
     closeAll(t);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open("kill.MDB", &db), SQLITE_OK);

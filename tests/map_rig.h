@@ -118,4 +118,13 @@ inline std::string textAt(const Platform& p, int left, int top, int column, int 
   return s;
 }
 
+// The hit counter ("F7") of the first place with the postal code `code`.
+inline std::string counterOf(TableStore& t, std::string_view code) {
+  setIndex(t, kPlaceTable, "PLZ");
+  seekEq(t, kPlaceTable, code);
+  PlaceRecord r;
+  retrieve(t, kPlaceTable, r);
+  return getText(r.F7);
+}
+
 }  // namespace vemo::testing
