@@ -10,7 +10,7 @@
 
 #include "mapfiles/filedialogs.h"
 #include "platform/headless_display.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 namespace {

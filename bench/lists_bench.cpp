@@ -29,8 +29,8 @@
 #include "lists/asciilist.h"
 #include "lists/dbflist.h"
 #include "platform/headless_display.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 
 namespace vemo {
 namespace {

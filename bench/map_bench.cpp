@@ -23,8 +23,8 @@
 #include "map/places_draw.h"
 #include "platform/headless_display.h"
 #include "platform/viewport.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 
 namespace vemo {
 namespace {

@@ -11,8 +11,8 @@
 #include "mapfiles/mapsave.h"
 #include "platform/draw.h"
 #include "platform/headless_display.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "busy_screen.h"
-#include "map/raster.h"
+#include "mapmodel/raster.h"
 #include "platform/draw.h"
 
 namespace {

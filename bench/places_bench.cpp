@@ -17,8 +17,8 @@
 #include "places/placesearch.h"
 #include "places/statistics.h"
 #include "platform/display.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 
 namespace vemo {
 namespace {

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/platform.h"
-#include "shell/windowkit/windowkit.h"
+#include "windowkit/windowkit.h"
 
 namespace vemo {
 namespace {

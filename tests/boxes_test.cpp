@@ -1,5 +1,5 @@
 // The busy box as an exact toggle of the screen, and replaceAll.
-#include "shell/boxes.h"
+#include "state/boxes.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "data/records.h"
 #include "data/tablestore.h"
 #include "map/layers.h"
-#include "map/mapview.h"
 #include "map/zoom.h"
 #include "map_rig.h"
+#include "mapmodel/mapview.h"
 
 namespace vemo {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
-#include "shell/display_detect.h"
+#include "state/display_detect.h"
 
 namespace vemo {
 namespace {

@@ -16,8 +16,8 @@
 #include "fixtures.h"
 #include "platform/draw.h"
 #include "platform/headless_display.h"
-#include "shell/settings.h"
-#include "shell/state.h"
+#include "state/settings.h"
+#include "state/state.h"
 
 namespace vemo::testing {
 

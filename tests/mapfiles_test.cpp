@@ -12,11 +12,11 @@
 #include <sstream>
 
 #include "data/mapfilerecord.h"
-#include "map/raster.h"
 #include "map_rig.h"
 #include "mapfiles/mapload.h"
 #include "mapfiles/mapsave.h"
 #include "mapfiles/picturecheck.h"
+#include "mapmodel/raster.h"
 #include "platform/draw.h"
 
 namespace vemo {

@@ -1,5 +1,5 @@
 // The small map font: loading the font file, glyph placement, advancing and clipping.
-#include "map/mapfont.h"
+#include "mapmodel/mapfont.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 
 #include "data/tablestore.h"
 #include "fixtures.h"
-#include "map/mapfonttext.h"
-#include "map/mapview.h"
+#include "mapmodel/mapfonttext.h"
+#include "mapmodel/mapview.h"
 #include "platform/draw.h"
 #include "platform/errors.h"
 #include "platform/viewport.h"

@@ -1,6 +1,6 @@
 // The map view: the mapping between map coordinates and pixels, recentring, the direction
 // text and applying the view to the screen.
-#include "map/mapview.h"
+#include "mapmodel/mapview.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "print/prnstream.h"
 #include "print_rig.h"
 #include "shell/program.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 
 namespace vemo {
 namespace {

@@ -10,7 +10,7 @@
 #include "fixtures.h"
 #include "platform/headless_display.h"
 #include "platform/platform.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 
 namespace vemo {
 namespace {

@@ -1,6 +1,6 @@
 // Raster primitives: the fast line, PCX pictures written and read back, and the wildcard
 // searches.
-#include "map/raster.h"
+#include "mapmodel/raster.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

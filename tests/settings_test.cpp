@@ -1,6 +1,6 @@
 // The settings record's bytes and the settings file: layout, round trip, reserved bytes,
 // short and missing files.
-#include "shell/settings.h"
+#include "state/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

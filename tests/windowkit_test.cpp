@@ -1,7 +1,7 @@
 // The window kit driven by scripted input through the headless display: focus and
 // activation by keyboard and mouse, input-field editing, pick lists, pop-up restore,
 // colour-marked printing and scrolling.
-#include "shell/windowkit/windowkit.h"
+#include "windowkit/windowkit.h"
 
 #include <gtest/gtest.h>
 

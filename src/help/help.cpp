@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "shell/boxes.h"
+#include "state/boxes.h"
 
 namespace vemo {
 

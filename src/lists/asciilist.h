@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "lists/plzmatch.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -26,7 +26,7 @@
 #include "mapfiles/filedialogs.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "shell/boxes.h"
+#include "state/boxes.h"
 
 namespace vemo {
 

@@ -2,7 +2,7 @@
 // table, marked on the map like those of a text list.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

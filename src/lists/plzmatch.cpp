@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/viewport.h"
-#include "shell/currentplace.h"
+#include "state/currentplace.h"
 
 namespace vemo {
 

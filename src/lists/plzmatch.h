@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -3,7 +3,7 @@
 // go into the settings record and take effect at the next drawing; nothing is redrawn.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

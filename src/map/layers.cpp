@@ -6,8 +6,8 @@
 
 #include "platform/files.h"
 #include "platform/viewport.h"
-#include "shell/boxes.h"
-#include "shell/currentplace.h"
+#include "state/boxes.h"
+#include "state/currentplace.h"
 
 namespace vemo {
 namespace {

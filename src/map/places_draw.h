@@ -3,7 +3,7 @@
 // the place pointer, a removable leader line from a place to the place panel.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

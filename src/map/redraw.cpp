@@ -5,8 +5,8 @@
 #include "map/layers.h"
 #include "map/places_draw.h"
 #include "map/zoom.h"
-#include "shell/boxes.h"
-#include "shell/currentplace.h"
+#include "state/boxes.h"
+#include "state/currentplace.h"
 
 namespace vemo {
 

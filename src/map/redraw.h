@@ -3,7 +3,7 @@
 // place table.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "shell/boxes.h"
+#include "state/boxes.h"
 
 namespace vemo {
 namespace {

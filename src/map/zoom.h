@@ -2,7 +2,7 @@
 // mouse, with the cursor keys) and it becomes the new world window.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -11,13 +11,13 @@
 #include <iterator>
 
 #include "map/layers.h"
-#include "map/raster.h"
 #include "mapfiles/filedialogs.h"
 #include "mapfiles/mapnames.h"
 #include "mapfiles/mapsave.h"
 #include "mapfiles/picturecheck.h"
+#include "mapmodel/raster.h"
 #include "platform/files.h"
-#include "shell/boxes.h"
+#include "state/boxes.h"
 
 namespace vemo {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

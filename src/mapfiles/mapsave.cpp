@@ -18,11 +18,11 @@
 
 #include <cstdio>
 
-#include "map/raster.h"
 #include "mapfiles/filedialogs.h"
 #include "mapfiles/mapnames.h"
+#include "mapmodel/raster.h"
 #include "platform/files.h"
-#include "shell/boxes.h"
+#include "state/boxes.h"
 
 namespace vemo {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "map/raster.h"
+#include "mapmodel/raster.h"
 #include "platform/screen.h"
 
 namespace vemo {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/records.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data/tablestore.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

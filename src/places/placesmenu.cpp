@@ -3,7 +3,7 @@
 
 #include "places/chooser.h"
 #include "places/placesearch.h"
-#include "shell/currentplace.h"
+#include "state/currentplace.h"
 
 namespace vemo {
 

@@ -3,7 +3,7 @@
 // current place again from the table's position.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -3,7 +3,7 @@
 // record in memory only; the record reaches the settings file at the end of the run.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

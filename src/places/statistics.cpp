@@ -6,7 +6,7 @@
 #include <string>
 
 #include "places/numbertext.h"
-#include "shell/currentplace.h"
+#include "state/currentplace.h"
 
 namespace vemo {
 

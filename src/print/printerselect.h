@@ -1,7 +1,7 @@
 // "Drucker": the choice of printer type, laser resolution and parallel port.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -13,7 +13,7 @@
 
 #include "data/records.h"
 #include "print/rasterprint.h"
-#include "shell/boxes.h"
+#include "state/boxes.h"
 
 namespace vemo {
 

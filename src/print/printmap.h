@@ -1,7 +1,7 @@
 // "Karte drucken": the print job of the map as it is on the screen.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <string>
 
-#include "map/mapview.h"
-#include "map/raster.h"
+#include "mapmodel/mapview.h"
+#include "mapmodel/raster.h"
 #include "platform/cp437.h"
 #include "routes/distance.h"
 

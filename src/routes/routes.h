@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -1,7 +1,7 @@
 // The critical-error path: every error after start-up's error trap ends here.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -2,7 +2,7 @@
 // the tables, the map window, the map font and the standard map.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -5,8 +5,8 @@
 
 #include "map/places_draw.h"
 #include "platform/cp437.h"
-#include "shell/currentplace.h"
 #include "shell/menus.h"
+#include "state/currentplace.h"
 
 namespace vemo {
 

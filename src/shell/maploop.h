@@ -1,7 +1,7 @@
 // The map screen loop: the state the program spends its life in.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -26,7 +26,7 @@
 #include "print/printerselect.h"
 #include "print/printmap.h"
 #include "routes/routes.h"
-#include "shell/currentplace.h"
+#include "state/currentplace.h"
 
 namespace vemo {
 

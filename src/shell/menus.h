@@ -1,7 +1,7 @@
 // The main menu and its three sub-menus, through which every command is reached.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -1,7 +1,7 @@
 // Start-up and shutdown of the program around the map screen loop.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "fuzz_common.h"
-#include "map/mapfont.h"
+#include "mapmodel/mapfont.h"
 #include "platform/viewport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

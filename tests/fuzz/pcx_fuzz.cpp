@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "fuzz_common.h"
-#include "map/raster.h"
 #include "mapfiles/picturecheck.h"
+#include "mapmodel/raster.h"
 
 namespace {
 

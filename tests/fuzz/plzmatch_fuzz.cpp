@@ -16,11 +16,11 @@
 #include "fuzz_common.h"
 #include "lists/asciilist.h"
 #include "lists/plzmatch.h"
-#include "map/mapview.h"
+#include "mapmodel/mapview.h"
 #include "platform/headless_display.h"
-#include "shell/settings.h"
-#include "shell/state.h"
-#include "shell/windowkit/windowkit.h"
+#include "state/settings.h"
+#include "state/state.h"
+#include "windowkit/windowkit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 
 using namespace vemo;
 

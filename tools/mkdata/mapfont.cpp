@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "assetlines.h"
-#include "map/mapfonttext.h"
+#include "mapmodel/mapfonttext.h"
 #include "mkdata.h"
 
 namespace mkdata {

@@ -65,8 +65,8 @@
 #include <vector>
 
 #include "data/records.h"
-#include "map/mapview.h"
 #include "map/zoom.h"
+#include "mapmodel/mapview.h"
 #include "platform/viewport.h"
 
 namespace {

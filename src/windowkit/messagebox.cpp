@@ -1,7 +1,7 @@
 // The one-button message box: a centred pop-up with a text and a text button.
 #include <algorithm>
 
-#include "shell/windowkit/kitinternal.h"
+#include "windowkit/kitinternal.h"
 
 namespace vemo {
 

@@ -1,6 +1,6 @@
 // The map view: world window, centre, viewport, the mapping both ways and the direction
 // text of a point outside the window.
-#include "map/mapview.h"
+#include "mapmodel/mapview.h"
 
 #include "platform/cp437.h"
 #include "platform/viewport.h"

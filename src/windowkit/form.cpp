@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/draw.h"
-#include "shell/windowkit/kitinternal.h"
+#include "windowkit/kitinternal.h"
 
 namespace vemo {
 

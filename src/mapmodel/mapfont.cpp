@@ -1,6 +1,6 @@
 // The small map font: loading the font file, and drawing glyphs onto the pixels that
 // setting each through its world point gives, clipped to the viewport.
-#include "map/mapfont.h"
+#include "mapmodel/mapfont.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "map/mapfonttext.h"
+#include "mapmodel/mapfonttext.h"
 #include "platform/errors.h"
 #include "platform/viewport.h"
 

@@ -1,5 +1,5 @@
 // Returning to the current place.
-#include "shell/currentplace.h"
+#include "state/currentplace.h"
 
 #include "data/placeseek.h"
 

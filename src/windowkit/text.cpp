@@ -7,7 +7,7 @@
 
 #include "platform/draw.h"
 #include "platform/font8x14.h"
-#include "shell/windowkit/kitinternal.h"
+#include "windowkit/kitinternal.h"
 
 namespace vemo {
 

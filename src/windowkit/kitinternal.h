@@ -1,7 +1,7 @@
 // Helpers shared by the window kit's files: window geometry and field drawing.
 #pragma once
 
-#include "shell/windowkit/windowkit.h"
+#include "windowkit/windowkit.h"
 
 namespace vemo::kit {
 

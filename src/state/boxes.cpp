@@ -1,7 +1,7 @@
 // The busy box, the message box and replaceAll.
-#include "shell/boxes.h"
+#include "state/boxes.h"
 
-#include "map/raster.h"
+#include "mapmodel/raster.h"
 
 namespace vemo {
 

@@ -1,5 +1,5 @@
 // The settings record's byte layout, its defaults and the settings file.
-#include "shell/settings.h"
+#include "state/settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

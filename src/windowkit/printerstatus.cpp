@@ -1,5 +1,5 @@
 // The printer query of the window kit: the status of a parallel port.
-#include "shell/windowkit/windowkit.h"
+#include "windowkit/windowkit.h"
 
 namespace vemo {
 

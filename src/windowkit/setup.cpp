@@ -1,7 +1,7 @@
 // Setting up the window kit: graphics mode, the 8 x 14 font, the character table of
 // frame and shadow characters, the text cursor and the picture set.
 #include "platform/font8x14.h"
-#include "shell/windowkit/windowkit.h"
+#include "windowkit/windowkit.h"
 
 namespace vemo {
 

@@ -1,6 +1,6 @@
 // Display adapter detection: the probing order of the video BIOS calls and ports, the
 // mapping of the result to a display class, and the graphics mode each class gets.
-#include "shell/display_detect.h"
+#include "state/display_detect.h"
 
 namespace vemo {
 

@@ -1,8 +1,8 @@
 // Mouse access of the window kit: status, pointer visibility and the horizontal range.
 #include <algorithm>
 
-#include "shell/windowkit/kitinternal.h"
-#include "shell/windowkit/windowkit.h"
+#include "windowkit/kitinternal.h"
+#include "windowkit/windowkit.h"
 
 namespace vemo {
 

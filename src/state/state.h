@@ -10,13 +10,13 @@
 #include "data/mapfilerecord.h"
 #include "data/records.h"
 #include "data/tablestore.h"
-#include "map/mapfont.h"
-#include "map/mapview.h"
-#include "map/raster.h"
+#include "mapmodel/mapfont.h"
+#include "mapmodel/mapview.h"
+#include "mapmodel/raster.h"
 #include "platform/platform.h"
-#include "shell/display_detect.h"
-#include "shell/settings.h"
-#include "shell/windowkit/windowkit.h"
+#include "state/display_detect.h"
+#include "state/settings.h"
+#include "windowkit/windowkit.h"
 
 namespace vemo {
 

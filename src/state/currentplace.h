@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/records.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace vemo {
 

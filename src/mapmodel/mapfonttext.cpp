@@ -1,5 +1,5 @@
 // Reading the text form of the map font, and the program's own copy of it.
-#include "map/mapfonttext.h"
+#include "mapmodel/mapfonttext.h"
 
 #include <string>
 #include <vector>

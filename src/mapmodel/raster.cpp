@@ -1,5 +1,5 @@
 // Raster primitives: the fast line, PCX pictures of the screen and the wildcard searches.
-#include "map/raster.h"
+#include "mapmodel/raster.h"
 
 #include <cstring>
 #include <vector>

@@ -2,7 +2,7 @@
 // movement, activation and the editing inside input fields, number fields and pick lists.
 #include <algorithm>
 
-#include "shell/windowkit/kitinternal.h"
+#include "windowkit/kitinternal.h"
 
 namespace vemo {
 
