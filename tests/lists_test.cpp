@@ -86,6 +86,83 @@ TEST(FieldCutter, DelimiterAndFieldCases) {
   EXPECT_EQ(pieces, (V{"1234", "Berlin", "5678"}));
 }
 
+// Where each field stands: "line.field=text" for every field handed on and "line$" for
+// every line end, the text cut whole and a byte at a time.
+TEST(FieldCutter, LineAndFieldNumbers) {
+  const struct {
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"Kunde 80331;Hauptstr. 5;20095;Hamburg", "1.1=Kunde 1.2=80331 1.4=5 1.5=20095 1$"},
+      {"a\r\nb\nc\rd", "1.1=a 1$ 2.1=b 2$ 3.1=c 3$ 4.1=d 4$"},  // CR LF, LF, CR, none
+      {"a\n\n\r\n", "1.1=a 1$ 2$ 3$"},                          // empty lines count
+      {"\xEF\xBB\xBF;;x\n", "1.3=x 1$"},                        // the mark is no byte
+      {"\xEF\xBB\xBF", ""},
+      {"", ""},
+      {"1234567;12\r\r\n", "1.2=12 1$ 2$"},
+  };
+  for (const auto& c : cases) {
+    for (bool bytewise : {false, true}) {
+      SCOPED_TRACE(c.text + (bytewise ? " byte-wise" : ""));
+      std::vector<std::string> seen;
+      FieldCutter cutter(";" + std::string(15, ' '));
+      auto onField = [&](std::string_view f) {
+        seen.push_back(std::to_string(cutter.line()) + "." + std::to_string(cutter.field()) + "=" +
+                       std::string(f));
+      };
+      auto onLineEnd = [&] { seen.push_back(std::to_string(cutter.line()) + "$"); };
+      if (bytewise)
+        for (char ch : c.text) cutter.feed(&ch, 1, onField, onLineEnd);
+      else
+        cutter.feed(c.text.data(), c.text.size(), onField, onLineEnd);
+      cutter.finish(onField, onLineEnd);
+      std::string joined;
+      for (const std::string& s : seen) joined += (joined.empty() ? "" : " ") + s;
+      EXPECT_EQ(joined, c.expected);
+    }
+  }
+}
+
+// The outcome of the shared lookup and the row it names, on a four-digit table (with a
+// place without position and a code only rounding reaches) and on a five-digit one.
+TEST(PlzLookup, OutcomesAndRows) {
+  using O = PlzOutcome;
+  PlzTable four, five;
+  four.rows = {place("1230", "Nullort", 10.0, 50.0), place("3000", "Ohnelage", 9.0, 0.0),
+               place("5600", "Hundert", 11.0, 51.0), place("1230", "Zweite", 12.0, 52.0),
+               place("O-1234", "Ostort", 13.0, 53.0)};
+  five.rows = {place("01067", "Dresden", 13.7, 51.0), place("20095", "Hamburg", 10.0, 53.5),
+               place("01070", "Ohnelage", 9.0, 0.0)};
+  indexPlzTable(four);
+  indexPlzTable(five);
+  const struct {
+    const PlzTable& table;
+    const char* text;
+    int round;
+    O outcome;
+    int row;
+  } cases[] = {
+      {four, "1230", 0, O::Exact, 0},          {four, " 1230 ", 0, O::Exact, 0},
+      {four, "1234", 0, O::NotFound, kNoRow},  {four, "1234", 1, O::Rounded, 0},
+      {four, "5678", 1, O::NotFound, kNoRow},  {four, "5678", 2, O::Rounded, 2},
+      {four, "5678", 30000, O::Rounded, 2},    {four, "3000", 0, O::NoPosition, 1},
+      {four, "3001", 1, O::NoPosition, 1},     {four, "O-1234", 0, O::Exact, 4},
+      {four, "12345", 1, O::Skipped, kNoRow},  {four, "123", 1, O::Skipped, kNoRow},
+      {four, "", 0, O::Skipped, kNoRow},       {four, "1230567", 0, O::Skipped, kNoRow},
+      {four, "1230", -1, O::NotFound, kNoRow},  // a negative "runden" seeks nothing
+      {five, "01067", 0, O::Exact, 0},         {five, "1067", 0, O::Exact, 0},
+      {five, "1070", 0, O::NoPosition, 2},     {five, "1071", 1, O::NoPosition, 2},
+      {five, "Kunde", 0, O::NotFound, kNoRow}, {five, "20095", 0, O::Exact, 1},
+      {five, "2009", 0, O::NotFound, kNoRow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " runden " + std::to_string(c.round));
+    const PlzMatch m = lookUpPlz(c.table, c.text, c.round);
+    EXPECT_EQ(m.outcome, c.outcome);
+    EXPECT_EQ(m.row, c.row);
+  }
+}
+
 // A four-digit table: 1230 with its neighbour 1234 missing, 5600 (never sought for 5678),
 // a place without latitude, a highlighted place and an old-style code.
 void fourDigitTable(MapRig& rig) {
@@ -187,7 +264,7 @@ TEST(MatchPlz, BundledTableFiveDigitsAndTheLeadingZero) {
     ListImport run(*rig.st);
     openImportWindows(run, "Orte aus Datei");
     beginImport(run);
-    EXPECT_TRUE(run.leadingZero);
+    EXPECT_TRUE(run.table.leadingZero);
     setText(rig.st->placeRecord.F2, "");
     EXPECT_EQ(lookUpAll(run, {c.text}), c.expected);
     if (c.name) {

@@ -24,11 +24,6 @@ constexpr size_t kChunk = 1 << 20;
 
 }  // namespace
 
-FieldCutter::FieldCutter(std::string_view delimiterSet) {
-  for (char c : delimiterSet) ends_[static_cast<unsigned char>(c)] = true;
-  ends_[static_cast<unsigned char>('\r')] = ends_[static_cast<unsigned char>('\n')] = true;
-}
-
 void importAsciiList(ProgramState& st) {
   const PlaceRecord saved = st.placeRecord;
   std::string mask = "*.txt";
@@ -41,9 +36,7 @@ void importAsciiList(ProgramState& st) {
   openImportWindows(run, "Orte aus Datei");
   DosFile file = openFile(name, OpenMode::Read);
   beginImport(run);
-  // The first 16 characters of the setting, blanks included, are the delimiter set.
-  const std::string_view delimiters(st.settings.delimiterText.data(), 16);
-  FieldCutter cutter(delimiters);
+  FieldCutter cutter(listDelimiters(st.settings));
   auto onField = [&](std::string_view field) { matchPlz(run, field); };
   std::vector<char> buffer(kChunk);
   for (;;) {

@@ -1,12 +1,10 @@
-// The lookup of one postal code for the list imports, the markers, the places window,
-// the result window and the hit counters.
+// One postal code of a list import looked up (plzlookup.h), marked, listed and counted;
+// the places window, the result window and the hit counters.
 #include "lists/plzmatch.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -25,10 +23,6 @@ uint64_t nowMs() {
   using namespace std::chrono;
   return static_cast<uint64_t>(
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-bool allDigits(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int gridColumns(const Viewport& v) {
@@ -74,12 +68,13 @@ void drawMarker(ListImport& run, int index) {
   ImportPlace& p = run.places[static_cast<size_t>(index)];
   if (p.drawn && p.clean) return;
   Screen& screen = run.st.platform.screen;
-  const float lon = fixedToSingle(p.row.F3), lat = fixedToSingle(p.row.F4);
-  const float radius = static_cast<float>(p.row.F6) / 90.0f;
+  const PlaceRecord& row = run.table.rows[static_cast<size_t>(index)];
+  const float lon = fixedToSingle(row.F3), lat = fixedToSingle(row.F4);
+  const float radius = static_cast<float>(row.F6) / 90.0f;
   if (!p.drawn) {
     const ProgramSettings& s = run.st.settings;
     p.colour = static_cast<uint8_t>(
-        (p.row.F5 != 0 ? s.colourFilePlacesHighlighted : s.colourFilePlaces) & 0x0F);
+        (row.F5 != 0 ? s.colourFilePlacesHighlighted : s.colourFilePlaces) & 0x0F);
     markerBox(screen, p, lon, lat, radius);
     forCells(run, p, [&](size_t cell) { run.grid[cell].push_back(index); });
     p.drawn = true;
@@ -100,30 +95,9 @@ void drawMarker(ListImport& run, int index) {
   });
 }
 
-// The first row of the code, or -1; a row whose latitude is 0 has no position and
-// counts as not found.
-int findPositioned(const ListImport& run, const char* code6) {
-  const int i = run.codes.find(code6);
-  if (i < 0 || run.places[static_cast<size_t>(i)].row.F4 == 0) return -1;
-  return i;
-}
-
-// One lookup of a trimmed text: the text itself, and a 4-digit text as "0" + text when
-// the table holds 5-digit codes (spreadsheets drop the leading zero of 01067).
-int lookUp(const ListImport& run, const char* text, size_t length) {
-  char code[6];
-  std::memset(code, ' ', sizeof code);
-  std::memcpy(code, text, length);
-  int i = findPositioned(run, code);
-  if (i >= 0 || !run.leadingZero || length != 4 || !allDigits({text, length})) return i;
-  code[0] = '0';
-  std::memcpy(code + 1, text, length);
-  return findPositioned(run, code);
-}
-
 void recordHit(ListImport& run, int index, bool rounded) {
   ImportPlace& p = run.places[static_cast<size_t>(index)];
-  run.st.placeRecord = p.row;
+  run.st.placeRecord = run.table.rows[static_cast<size_t>(index)];
   drawMarker(run, index);
   (rounded ? run.rounded : run.exact) += 1;
   run.lines[run.lineCount % run.lines.size()] = {index,
@@ -136,57 +110,9 @@ void recordHit(ListImport& run, int index, bool rounded) {
 
 }  // namespace
 
-uint64_t CodeTable::keyOf(const char* code6) {
-  uint64_t k = 0;
-  std::memcpy(&k, code6, 6);
-  return k | (uint64_t{1} << 56);  // never 0, the mark of an empty slot
-}
-
-void CodeTable::build(const std::vector<ImportPlace>& places) {
-  const uint64_t size = std::bit_ceil(std::max<uint64_t>(16, places.size() * 2));
-  keys_.assign(size, 0);
-  rows_.assign(size, -1);
-  mask_ = size - 1;
-  for (size_t i = 0; i < places.size(); ++i) {
-    const uint64_t key = keyOf(places[i].row.F1.data());
-    prefixes_[prefixOf(places[i].row.F1.data())] = true;
-    uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask_;
-    while (keys_[slot] != 0 && keys_[slot] != key) slot = (slot + 1) & mask_;
-    if (keys_[slot] == 0) {  // the first row of a code is the one a seek finds
-      keys_[slot] = key;
-      rows_[slot] = static_cast<int>(i);
-    }
-  }
-}
-
-int CodeTable::find(const char* code6) const {
-  if (keys_.empty() || !prefixes_[prefixOf(code6)]) return -1;
-  const uint64_t key = keyOf(code6);
-  for (uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask_;; slot = (slot + 1) & mask_) {
-    if (keys_[slot] == key) return rows_[slot];
-    if (keys_[slot] == 0) return -1;
-  }
-}
-
 void beginImport(ListImport& run) {
-  TableStore& t = run.st.tables;
-  // Stored order is rowid order, so the first row of a code met here is also the first
-  // in the "PLZ" order (code, then rowid) that a seek by code finds.
-  setIndex(t, kPlaceTable, "");
-  ImportPlace p;
-  for (moveFirst(t, kPlaceTable); !eof(t, kPlaceTable); moveNext(t, kPlaceTable)) {
-    retrieve(t, kPlaceTable, p.row);
-    run.places.push_back(p);
-  }
-  run.codes.build(run.places);
-  run.lookedUp = {};
-  run.lookedUp[4] = run.lookedUp[6] = true;
-  for (const ImportPlace& q : run.places) {
-    const std::string code = trimmedText(q.row.F1);
-    if (code.empty()) continue;
-    run.lookedUp[code.size()] = true;
-    if (code.size() == 5 && allDigits(code)) run.leadingZero = true;
-  }
+  loadPlzTable(run.st.tables, kPlaceTable, run.table);
+  run.places.assign(run.table.rows.size(), ImportPlace{});
   const Viewport& v = run.st.platform.screen.view;
   run.grid.assign(static_cast<size_t>(std::max(gridColumns(v) * gridRows(v), 1)), {});
   run.lastPaintMs = nowMs();
@@ -202,24 +128,9 @@ void openImportWindows(ListImport& run, const std::string& nearbyTitle) {
 }
 
 void matchPlz(ListImport& run, std::string_view text) {
-  const size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return;
-  text = text.substr(b, text.find_last_not_of(' ') - b + 1);
-  if (text.size() >= run.lookedUp.size() || !run.lookedUp[text.size()]) return;
-  char code[6];
-  std::memcpy(code, text.data(), text.size());
-  const size_t length = text.size();
-  bool rounded = false;
-  for (int s = 0; s <= run.st.settings.roundPlz; ++s) {
-    const int i = lookUp(run, code, length);
-    if (i >= 0) {
-      recordHit(run, i, rounded);
-      return;
-    }
-    const size_t replaced = std::min(static_cast<size_t>(s) + 1, length);
-    std::memset(code + length - replaced, '0', replaced);
-    rounded = true;
-  }
+  const PlzMatch m = lookUpPlz(run.table, text, run.st.settings.roundPlz);
+  if (m.outcome == PlzOutcome::Exact || m.outcome == PlzOutcome::Rounded)
+    recordHit(run, m.row, m.outcome == PlzOutcome::Rounded);
 }
 
 void paintImport(ListImport& run, bool now) {
@@ -232,7 +143,7 @@ void paintImport(ListImport& run, bool now) {
   for (uint64_t age = 0; age < shown; ++age) {
     const NearbyLine& line = run.lines[(run.lineCount - 1 - age) % run.lines.size()];
     printText(kit, kNearbyWindow, 1, kNearbyRow - static_cast<int>(age), line.colour,
-              getText(run.places[static_cast<size_t>(line.place)].row.F2));
+              getText(run.table.rows[static_cast<size_t>(line.place)].F2));
   }
   if (run.exact + run.rounded > 0) {
     printText(kit, run.resultWindow, 11, 1, 0x70, " " + std::to_string(run.exact));
@@ -253,7 +164,8 @@ void writeHitCounters(ListImport& run, const std::function<void(int)>& afterRow)
   try {
     for (moveFirst(t, kPlaceTable); !eof(t, kPlaceTable); moveNext(t, kPlaceTable), ++i) {
       retrieve(t, kPlaceTable, row);
-      if (i >= run.places.size() || row.F1 != run.places[i].row.F1) raiseError(kErrNoCurrentRecord);
+      if (i >= run.table.rows.size() || row.F1 != run.table.rows[i].F1)
+        raiseError(kErrNoCurrentRecord);
       const uint64_t hits = run.places[i].hits;
       FixedText<10> counter;
       setText(counter, hits == 0 ? std::string() : " " + std::to_string(hits));

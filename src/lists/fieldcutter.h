@@ -1,0 +1,137 @@
+// The cutting of a text list into lines and fields, piece by piece as it is read, for
+// "ASCII-Datei anzeigen" and vemo-plz alike.
+//
+// A byte of the delimiter set ends a field; CR, LF and CR LF end a line (and its last
+// field). Fields are numbered from 1 in their line (two adjacent delimiters give an empty
+// field, which has its number too), lines from 1 in the text. Only fields whose text
+// without blanks at both ends has at most six characters are handed on (longer ones are
+// never a postal code), so a line of any length needs no memory. A UTF-8 byte order mark
+// at the very start is skipped.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vemo {
+
+// For a reader that does not care where lines end.
+struct NoLineEnd {
+  void operator()() const {}
+};
+
+class FieldCutter {
+ public:
+  explicit FieldCutter(std::string_view delimiterSet);
+
+  // Feeds the next bytes: `onField(text)` gets each complete short field, `onLineEnd()`
+  // is called at each line end; in both, line() and field() tell where it stands.
+  template <typename F, typename L = NoLineEnd>
+  void feed(const char* data, size_t size, F&& onField, L&& onLineEnd = {});
+  // The end of the text: its last field and the end of its last line, when the text
+  // does not end in a line end.
+  template <typename F, typename L = NoLineEnd>
+  void finish(F&& onField, L&& onLineEnd = {});
+
+  uint64_t line() const { return line_; }
+  uint64_t field() const { return field_; }
+
+ private:
+  static constexpr size_t kLongest = 6;  // the longest field handed on
+  void reset() { length_ = blanks_ = 0, tooLong_ = false; }
+  template <typename F, typename L>
+  void endField(char c, F& onField, L& onLineEnd);
+
+  bool ends_[256] = {};
+  char text_[8] = {};
+  size_t length_ = 0, blanks_ = 0;  // text so far; blanks after it not yet known inner
+  bool tooLong_ = false;
+  int bomSeen_ = 0;  // bytes of a byte order mark matched at the start; -1 past it
+  uint64_t line_ = 1, field_ = 1;
+  bool lineOpen_ = false;  // bytes of the current line have been read
+  bool afterCr_ = false;   // the last byte was a CR: an LF now ends no second line
+};
+
+// Every field of `text` as cut above, for tests and the fuzz harnesses.
+template <typename F, typename L = NoLineEnd>
+void cutFields(std::string_view text, std::string_view delimiterSet, F&& onField,
+               L&& onLineEnd = {}) {
+  FieldCutter cutter(delimiterSet);
+  cutter.feed(text.data(), text.size(), onField, onLineEnd);
+  cutter.finish(onField, onLineEnd);
+}
+
+template <typename F, typename L>
+void FieldCutter::endField(char c, F& onField, L& onLineEnd) {
+  if (!tooLong_ && length_ > 0) onField(std::string_view(text_, length_));
+  reset();
+  if (c != '\r' && c != '\n') {
+    ++field_;
+    lineOpen_ = true;
+    afterCr_ = false;
+    return;
+  }
+  if (c == '\r' || !afterCr_) {
+    onLineEnd();
+    ++line_;
+  }
+  field_ = 1;
+  lineOpen_ = false;
+  afterCr_ = c == '\r';
+}
+
+template <typename F, typename L>
+void FieldCutter::feed(const char* data, size_t size, F&& onField, L&& onLineEnd) {
+  size_t i = 0;
+  static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
+  while (bomSeen_ >= 0 && i < size) {
+    if (static_cast<unsigned char>(data[i]) != kBom[bomSeen_]) {
+      // Not a mark after all: the bytes matched so far are text.
+      const int matched = bomSeen_;
+      bomSeen_ = -1;
+      for (int k = 0; k < matched; ++k) {
+        const char c = static_cast<char>(kBom[k]);
+        feed(&c, 1, onField, onLineEnd);
+      }
+      break;
+    }
+    ++i;
+    if (++bomSeen_ == 3) bomSeen_ = -1;
+  }
+  while (i < size) {
+    if (tooLong_) {  // the rest of a long field: straight on to its end
+      while (i < size && !ends_[static_cast<unsigned char>(data[i])]) ++i;
+      if (i == size) break;
+    }
+    const char c = data[i++];
+    if (ends_[static_cast<unsigned char>(c)]) {
+      endField(c, onField, onLineEnd);
+      continue;
+    }
+    lineOpen_ = true;
+    afterCr_ = false;
+    if (c == ' ') {
+      if (length_ > 0) ++blanks_;  // blanks before the text are trimmed
+    } else if (length_ + blanks_ >= kLongest) {
+      tooLong_ = true;
+    } else {
+      for (; blanks_ > 0; --blanks_) text_[length_++] = ' ';
+      text_[length_++] = c;
+    }
+  }
+}
+
+template <typename F, typename L>
+void FieldCutter::finish(F&& onField, L&& onLineEnd) {
+  if (!tooLong_ && length_ > 0) onField(std::string_view(text_, length_));
+  reset();
+  if (lineOpen_) {
+    onLineEnd();
+    ++line_;
+  }
+  field_ = 1;
+  lineOpen_ = afterCr_ = false;
+  bomSeen_ = -1;
+}
+
+}  // namespace vemo

@@ -1,0 +1,77 @@
+// The lookup of postal-code texts in the place table, shared by the list imports and the
+// address-list tool vemo-plz, so that both count every list alike.
+//
+// The place table is read once: every row in stored order, the first row of each postal
+// code (the row a seek by code finds) in a hash table of codes, and the lengths of the
+// codes the table holds. Lookups then never touch the table store.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "data/records.h"
+#include "data/tablestore.h"
+
+namespace vemo {
+
+inline constexpr int kNoRow = -1;  // a lookup that found no row
+
+// Postal codes (6 blank-padded bytes) to the index of the first row with that code. The
+// first two bytes of every code are marked in a bit table, so that words of a list that
+// begin like no code are refused without hashing.
+class CodeTable {
+ public:
+  void build(const std::vector<PlaceRecord>& rows);
+  // kNoRow when no row has the code.
+  int find(const char* code6) const;
+
+ private:
+  static uint64_t keyOf(const char* code6);
+  static size_t prefixOf(const char* code6) {
+    return static_cast<size_t>(static_cast<unsigned char>(code6[0])) << 8 |
+           static_cast<unsigned char>(code6[1]);
+  }
+  std::vector<bool> prefixes_ = std::vector<bool>(65536);
+  std::vector<uint64_t> keys_;
+  std::vector<int> rows_;
+  uint64_t mask_ = 0;
+};
+
+inline constexpr size_t kCodeLength = 6;  // the width of F1
+
+struct PlzTable {
+  std::vector<PlaceRecord> rows;  // the place table in stored order
+  CodeTable codes;
+  std::array<bool, kCodeLength + 1> lookedUp{};  // trimmed lengths that are looked up
+  bool leadingZero = false;                      // the table holds 5-digit codes
+};
+
+// Reads every row of the place table open under `handle`, in stored order (the handle is
+// left in stored order), and prepares the lookups.
+void loadPlzTable(TableStore& tables, int handle, PlzTable& out);
+// Prepares the lookups for the rows already in `table.rows`.
+void indexPlzTable(PlzTable& table);
+
+enum class PlzOutcome : uint8_t {
+  Skipped,     // not of a length that is looked up: no lookup at all
+  Exact,       // the code itself (or a 4-digit code with its leading zero) has a place
+  Rounded,     // found after rounding
+  NoPosition,  // a row has the code, but no position (latitude 0); nothing positioned
+  NotFound,
+};
+
+struct PlzMatch {
+  PlzOutcome outcome = PlzOutcome::Skipped;
+  int row = kNoRow;  // the row hit (Exact, Rounded), or the row without position
+};
+
+// The lookup of one postal-code text: trimmed of blanks, looked up when its length is 4,
+// 6 or a length of the table's codes (a 4-digit text also as "0" + text when the table
+// holds 5-digit codes), then with each of `roundSteps` steps ("runden") once more with
+// one more of its last characters "0". A row whose latitude is 0 has no position and
+// counts as not found; the first such row met is the one a NoPosition outcome names.
+PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps);
+
+}  // namespace vemo
