@@ -116,7 +116,9 @@ void showCurrentPlace(ProgramState& st) {
   printText(st.kit, kPlaceInfoWindow, 2, 0, 0x71, getText(p.F1));
   printText(st.kit, kPlaceInfoWindow, 2, 1, 0x71, getText(p.F2));
   std::string status;
-  if (p.F3 == 0) {
+  if (isNoPlace(p)) {
+    status = std::string(20, ' ');  // a table without places: nothing to say
+  } else if (p.F3 == 0) {
     status = "nicht fixiert";
   } else {
     status = directionText(st.view, fixedToSingle(p.F3), fixedToSingle(p.F4));

@@ -15,7 +15,11 @@ void restoreCurrentPlace(ProgramState& st, const PlaceRecord& place);
 // Reads the place table's current row into `placeRecord`. A table without rows (every
 // place deleted, or a table from elsewhere) has no current place: `placeRecord` becomes a
 // blank place without position, so that the map screen still comes and places can be
-// entered again. Returns whether there was a row.
+// entered again. A table left off its rows (a search that found nothing) gives its first
+// place. Returns whether there was a row.
 bool readCurrentPlace(ProgramState& st);
+
+// Whether `place` is the blank place of a table without rows: no code and no name.
+bool isNoPlace(const PlaceRecord& place);
 
 }  // namespace vemo
