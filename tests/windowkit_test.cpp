@@ -63,7 +63,7 @@ TEST(WindowKit, KeyboardMovesFocusInIdOrderAndActivates) {
   SaveBuffer save;
   k.openDialog(save);
   beginForm(k.kit, k.window, 4, 1);
-  addButton(k.kit, 1, 1, 1, 0, 0, 8, 8, 9);
+  addButton(k.kit, 1, 1, 1, 0, 0, kOkPictures);
   addTextButton(k.kit, 2, 10, 1, 0x71, " zwei ", 0x74);
   addCheckBox(k.kit, 4, 1, 5, 0x70, "Haken", 0x71, 0);
   expectEvents(k, {{2, false, key::Tab},
@@ -94,11 +94,19 @@ TEST(WindowKit, UpAndDownMoveTheFocusWhereTheFieldDoesNotUseThem) {
     k.openDialog(save);
     std::vector<std::string> list = {"eins", "zwei", "drei"};
     beginForm(k.kit, k.window, 5, start);
-    addButton(k.kit, 1, 1, 1, 0, 0, 8, 8, 9);
+    addButton(k.kit, 1, 1, 1, 0, 0, kOkPictures);
     addInputField(k.kit, 2, 2, 5, "Ort :", 0x71, 0x71, "", "abc");
     addCheckBox(k.kit, 3, 1, 7, 0x70, "Haken", 0x71, 0);
     addNumberField(k.kit, 4, 1, 9, 10, 5, 0x71, "N:");
-    addPickList(k.kit, 5, 1, 11, 6, 3, 1, list, 0, 3, 0x71);
+    addPickList(k.kit, 5, list,
+                {.column = 1,
+                 .row = 11,
+                 .columnWidth = 6,
+                 .rows = 3,
+                 .columns = 1,
+                 .first = 0,
+                 .count = 3,
+                 .colour = 0x71});
     if (start == 1) {
       expectEvents(k, {{2, false, key::Down},
                        {3, false, key::Down},
@@ -122,7 +130,7 @@ TEST(WindowKit, SpaceIsReportedWhenTheFormReservesIt) {
   SaveBuffer save;
   k.openDialog(save);
   beginForm(k.kit, k.window, 1, 1);
-  addButton(k.kit, 1, 1, 1, 0, 0, 31, 31, 32);
+  addButton(k.kit, 1, 1, 1, 0, 0, kMenuPictures);
   reserveSpaceKey(k.kit);
   expectEvents(k, {{1, false, key::Space}, {1, true, key::Enter}});
 }
@@ -135,7 +143,7 @@ TEST(WindowKit, RadioGroupsFollowArrowsAndActivation) {
   addOption(k.kit, 1, 1, 1, 0x70, "eins", 0x71, 1, 1);
   addOption(k.kit, 2, 1, 2, 0x70, "zwei", 0x71, 1, 0);
   addOption(k.kit, 3, 1, 3, 0x70, "drei", 0x71, 1, 0);
-  addButton(k.kit, 4, 1, 5, 2, 0, 6, 5, 7);  // another group: untouched
+  addButton(k.kit, 4, 1, 5, 2, 0, kCheckBoxPictures);  // another group: untouched
   expectEvents(k, {{2, false, key::Down}, {3, false, key::Down}, {2, false, key::Up}});
   EXPECT_EQ(fieldValue(k.kit, 1), 0);
   EXPECT_EQ(fieldValue(k.kit, 2), 1);
@@ -189,7 +197,15 @@ TEST(WindowKit, PickListScrollsByKeysAndPages) {
   SaveBuffer save;
   k.openDialog(save);
   beginForm(k.kit, k.window, 1, 1);
-  addPickList(k.kit, 1, 1, 4, 6, 2, 2, names, 0, static_cast<int>(names.size()), 0x74);
+  addPickList(k.kit, 1, names,
+              {.column = 1,
+               .row = 4,
+               .columnWidth = 6,
+               .rows = 2,
+               .columns = 2,
+               .first = 0,
+               .count = static_cast<int>(names.size()),
+               .colour = 0x74});
   auto step = [&](int line, const std::string& firstRow) {
     FormEvent e = waitEvent(k.kit);
     EXPECT_EQ(e.field, 1);
@@ -217,7 +233,15 @@ TEST(WindowKit, PickListOfBlankEntriesHasLineOne) {
   SaveBuffer save;
   k.openDialog(save);
   beginForm(k.kit, k.window, 1, 1);
-  addPickList(k.kit, 1, 1, 4, 11, 4, 5, names, 0, 20, 0x74);
+  addPickList(k.kit, 1, names,
+              {.column = 1,
+               .row = 4,
+               .columnWidth = 11,
+               .rows = 4,
+               .columns = 5,
+               .first = 0,
+               .count = 20,
+               .colour = 0x74});
   expectEvents(k, {{1, false, key::Down}, {1, true, key::Enter}});
   EXPECT_EQ(fieldValue(k.kit, 1), 1);
 }
@@ -237,11 +261,19 @@ TEST(WindowKit, MouseClickFocusesAndActivates) {
   k.openDialog(save);
   std::vector<std::string> list = {"eins", "zwei"};
   beginForm(k.kit, k.window, 5, 2);
-  addButton(k.kit, 1, 7, 1, 0, 0, 8, 8, 9);
+  addButton(k.kit, 1, 7, 1, 0, 0, kOkPictures);
   addLabel(k.kit, 1, 7, 0, 0x77, 0x7F, ".");
   addNumberField(k.kit, 2, 20, 4, 5, 1, 0x71, "N:");
   addInputField(k.kit, 3, 2, 7, "Ort / PLZ :", 0x71, 0x71, "", "abcdefghij");
-  addPickList(k.kit, 4, 1, 12, 5, 2, 1, list, 0, 2, 0x71);
+  addPickList(k.kit, 4, list,
+              {.column = 1,
+               .row = 12,
+               .columnWidth = 5,
+               .rows = 2,
+               .columns = 1,
+               .first = 0,
+               .count = 2,
+               .colour = 0x71});
   addTextButton(k.kit, 5, 30, 1, 0x71, " ok ", 0x74);
   expectEvents(k, {{1, true, 0}, {2, true, 0}, {3, false, 0}, {4, true, 0}, {0, false, 0}});
   EXPECT_EQ(fieldValue(k.kit, 2), 3);
@@ -335,8 +367,8 @@ TEST(WindowKit, MessageBoxWaitsForItsButtonAndKeepsTheForm) {
   SaveBuffer save;
   k.openDialog(save);
   beginForm(k.kit, k.window, 2, 1);
-  addButton(k.kit, 1, 1, 1, 0, 0, 8, 8, 9);
-  addButton(k.kit, 2, 10, 1, 0, 0, 10, 10, 11);
+  addButton(k.kit, 1, 1, 1, 0, 0, kOkPictures);
+  addButton(k.kit, 2, 10, 1, 0, 0, kCancelPictures);
   const std::vector<uint8_t> pixels = k.platform.screen.pixels;
   SaveBuffer busy;
   EXPECT_EQ(messageBox(k.kit, " OK ", 49, 0x47, " kein Hilfe-Text vorhanden ", busy, 40, 228), 1);

@@ -43,9 +43,17 @@ int chooseField(ProgramState& st, int n) {
   openWindow(kit, 25, 5, 55, 24, 49, 0x70, "DBF-Feld festlegen", h, &st.saveBuffer);
   printText(kit, h, 1, 1, 0x74, "Feld mit den PLZ bestimmen:");
   beginForm(kit, h, 3, 1);
-  addPickList(kit, 1, 3, 2, 20, 8, 1, st.textLines, 1, n, 0x71);
-  addPictureButton(kit, 2, 10, 13, 8, 8, 9);
-  addPictureButton(kit, 3, 10, 15, 10, 10, 11);
+  addPickList(kit, 1, st.textLines,
+              {.column = 3,
+               .row = 2,
+               .columnWidth = 20,
+               .rows = 8,
+               .columns = 1,
+               .first = 1,
+               .count = n,
+               .colour = 0x71});
+  addPictureButton(kit, 2, 10, 13, kOkPictures);
+  addPictureButton(kit, 3, 10, 15, kCancelPictures);
   FormEvent e;
   do e = waitEvent(kit);
   while (!((e.field >= 2 && e.activated) || e.key == key::Enter || e.key == key::Esc));

@@ -189,7 +189,7 @@ void finishImport(ListImport& run, const PlaceRecord& saved, bool waitForOk) {
   paintImport(run, true);
   if (waitForOk) {
     beginForm(kit, run.resultWindow, 1, 1);
-    addButton(kit, 1, 22, 3, 0, 0, 8, 8, 9);
+    addButton(kit, 1, 22, 3, 0, 0, kOkPictures);
     while (!waitEvent(kit).activated) {
     }
   }

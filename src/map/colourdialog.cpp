@@ -78,9 +78,9 @@ int runDialog(ProgramState& st) {
   for (const ColourItem& item : kItems)
     addNumberField(kit, ++id, item.column, item.row, 16, (st.settings.*item.field & 15) + 1, 0x70,
                    item.label);
-  addPictureButton(kit, kOk, 4, 6, 8, 8, 9);
-  addPictureButton(kit, kCancel, 4, 8, 10, 10, 11);
-  addButton(kit, kHelp, 4, 10, 0, 0, 29, 29, 30);
+  addPictureButton(kit, kOk, 4, 6, kOkPictures);
+  addPictureButton(kit, kCancel, 4, 8, kCancelPictures);
+  addButton(kit, kHelp, 4, 10, 0, 0, kHelpPictures);
   printSamples(kit, handle);
   for (int item = 1; item <= static_cast<int>(kItems.size()); ++item)
     printPreview(kit, handle, item);

@@ -32,9 +32,9 @@ bool askPlaceDrawOptions(ProgramState& st, PlaceDrawOptions& options) {
   addNumberField(kit, kDiscMin, 22, 2, 10, options.discMinimum, 0x71, cp("größe"));
   addCheckBox(kit, kNames, 3, 4, 0x71, cp("Größe"), 0x71, options.names ? 1 : 0);
   addNumberField(kit, kNameMin, 22, 4, 10, options.nameMinimum, 0x71, cp("größe"));
-  addButton(kit, kOk, 4, 8, 0, 0, 8, 8, 9);
-  addButton(kit, kCancel, 18, 8, 0, 0, 10, 10, 11);
-  addButton(kit, kHelp, 32, 7, 0, 0, 29, 29, 30);
+  addButton(kit, kOk, 4, 8, 0, 0, kOkPictures);
+  addButton(kit, kCancel, 18, 8, 0, 0, kCancelPictures);
+  addButton(kit, kHelp, 32, 7, 0, 0, kHelpPictures);
   int chosen = 0;
   while (chosen == 0) {
     const FormEvent e = waitEvent(kit);

@@ -180,9 +180,24 @@ struct Selector {
   }
 
   void showLists() {
-    addPickList(st.kit, kFiles, 2, 5, 13, 5, 2, st.textLines, 1, kMaxFiles, 0x71);
-    addPickList(st.kit, kDirectories, 33, 5, 12, 5, 1, dirs, 0, static_cast<int>(dirs.size()),
-                0x71);
+    addPickList(st.kit, kFiles, st.textLines,
+                {.column = 2,
+                 .row = 5,
+                 .columnWidth = 13,
+                 .rows = 5,
+                 .columns = 2,
+                 .first = 1,
+                 .count = kMaxFiles,
+                 .colour = 0x71});
+    addPickList(st.kit, kDirectories, dirs,
+                {.column = 33,
+                 .row = 5,
+                 .columnWidth = 12,
+                 .rows = 5,
+                 .columns = 1,
+                 .first = 0,
+                 .count = static_cast<int>(dirs.size()),
+                 .colour = 0x71});
   }
 
   void showDirectory() {
@@ -254,8 +269,8 @@ std::string fileSelector(ProgramState& st, const std::string& path, std::string&
   if (fileTest(s.drive + top) != 2) s.dir = Selector::currentDirectoryOf(s.driveNo);
   s.fillLists();
   s.showLists();
-  addPictureButton(kit, kOk, 12, 13, 8, 8, 9);
-  addPictureButton(kit, kCancel, 33, 13, 10, 10, 11);
+  addPictureButton(kit, kOk, 12, 13, kOkPictures);
+  addPictureButton(kit, kCancel, 33, 13, kCancelPictures);
   setFocus(kit, kName);
 
   std::string chosen;
@@ -391,8 +406,8 @@ void saveAsDialog(ProgramState& st, std::string& name, const std::string& extens
     beginForm(kit, h, kSaveAsFields, kSaveName);
     addInputField(kit, kSaveName, 3, 2, "Name der Datei: ", 0x74, 0x71, "", buffer);
     addCheckBox(kit, kStandard, 3, 5, 0x71, "als standard speichern", 0x7C, 0);
-    addPictureButton(kit, kSaveOk, 3, 8, 8, 8, 9);
-    addPictureButton(kit, kSaveCancel, 20, 8, 10, 10, 11);
+    addPictureButton(kit, kSaveOk, 3, 8, kOkPictures);
+    addPictureButton(kit, kSaveCancel, 20, 8, kCancelPictures);
     FormEvent e;
     do e = waitEvent(kit);
     while (!(e.activated && (e.field == kSaveOk || e.field == kSaveCancel)));

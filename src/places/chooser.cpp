@@ -32,12 +32,20 @@ int runChooser(ProgramState& st, int& line) {
   printText(kit, handle, 9, 1, 0x71, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   beginForm(kit, handle, kChooserFieldCount, kLetter);
   addNumberField(kit, kLetter, 1, 2, 26, 1, 0x71, "Zeige:");
-  addPictureButton(kit, kShow, 40, 2, 12, 12, 13);
+  addPictureButton(kit, kShow, 40, 2, kShowPictures);
   // Every entry of the list: the pick list scrolls over all the names of a letter.
-  addPickList(kit, kNames, 1, 4, 11, 4, 5, st.textLines, 0, std::numeric_limits<int>::max(), 0x74);
-  addPictureButton(kit, kOk, 8, 12, 8, 8, 9);
-  addPictureButton(kit, kCancel, 22, 12, 10, 10, 11);
-  addButton(kit, kHelp, 40, 11, 0, 0, 29, 29, 30);
+  addPickList(kit, kNames, st.textLines,
+              {.column = 1,
+               .row = 4,
+               .columnWidth = 11,
+               .rows = 4,
+               .columns = 5,
+               .first = 0,
+               .count = std::numeric_limits<int>::max(),
+               .colour = 0x74});
+  addPictureButton(kit, kOk, 8, 12, kOkPictures);
+  addPictureButton(kit, kCancel, 22, 12, kCancelPictures);
+  addButton(kit, kHelp, 40, 11, 0, 0, kHelpPictures);
   for (;;) {
     const FormEvent e = waitEvent(kit);
     if (!e.activated) continue;

@@ -111,9 +111,9 @@ void searchPlace(ProgramState& st) {
     openWindow(kit, 19, 13, 57, 22, 49, 0x70, "Ort suchen und anzeigen", handle, &st.saveBuffer);
     beginForm(kit, handle, kSearchFieldCount, kKeyField);
     addInputField(kit, kKeyField, 2, 2, "Ort / PLZ :", 0x71, 0x71, "", std::string(20, ' '));
-    addPictureButton(kit, kOk, 2, 6, 8, 8, 9);
-    addPictureButton(kit, kCancel, 12, 6, 10, 10, 11);
-    addPictureButton(kit, kHelp, 25, 5, 29, 29, 30);
+    addPictureButton(kit, kOk, 2, 6, kOkPictures);
+    addPictureButton(kit, kCancel, 12, 6, kCancelPictures);
+    addPictureButton(kit, kHelp, 25, 5, kHelpPictures);
     FormEvent e;
     do {
       e = waitEvent(kit);

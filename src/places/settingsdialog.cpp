@@ -55,9 +55,9 @@ int runDialog(ProgramState& st, ChosenSettings& chosen) {
   addInputField(kit, kDelimiter, 21, 6, "Begrenzer:", 0x74, 0x74, "", delimiter);
   addCheckBox(kit, kRound, 21, 8, 0x74, "runden", 0x7C, s.roundPlz != 0);
   addCheckBox(kit, kCountHits, 21, 10, 0x74, "Statistik", 0x7C, s.countHits != 0);
-  addPictureButton(kit, kOk, 7, 13, 8, 8, 9);
-  addPictureButton(kit, kCancel, 25, 13, 10, 10, 11);
-  addButton(kit, kHelp, 45, 12, 0, 0, 29, 29, 30);
+  addPictureButton(kit, kOk, 7, 13, kOkPictures);
+  addPictureButton(kit, kCancel, 25, 13, kCancelPictures);
+  addButton(kit, kHelp, 45, 12, 0, 0, kHelpPictures);
   FormEvent e;
   do {
     e = waitEvent(kit);

@@ -39,9 +39,9 @@ bool askGroup(ProgramState& st, std::string& group) {
   printText(kit, handle, 1, 1, 0x70, "Welche Gruppe von PLZ soll gezeigt werden:");
   beginForm(kit, handle, kGroupFieldCount, kGroup);
   addInputField(kit, kGroup, 1, 3, "Gruppe:", 0x74, 0x70, "oO-0123456789", std::string(5, ' '));
-  addPictureButton(kit, kOk, 5, 6, 8, 8, 9);
-  addPictureButton(kit, kCancel, 18, 6, 10, 10, 11);
-  addButton(kit, kHelp, 32, 5, 0, 0, 29, 29, 30);
+  addPictureButton(kit, kOk, 5, 6, kOkPictures);
+  addPictureButton(kit, kCancel, 18, 6, kCancelPictures);
+  addButton(kit, kHelp, 32, 5, 0, 0, kHelpPictures);
   FormEvent e;
   do {
     e = waitEvent(kit);
@@ -66,7 +66,7 @@ void showResults(ProgramState& st) {
     const std::string sum = std::string(width, ' ') + entry(st, d + kSumEntry);
     printText(kit, handle, sumColumn, d + 1, 0x70, sum.substr(sum.size() - width));
   }
-  addButton(kit, 1, 9, 14, 0, 0, 8, 8, 9);
+  addButton(kit, 1, 9, 14, 0, 0, kOkPictures);
   FormEvent e;
   do {
     e = waitEvent(kit);

@@ -87,11 +87,11 @@ void buildForm(WindowKit& kit, int handle, const Choice& c) {
   beginForm(kit, handle, kCancel, 1);
   for (int id = 1; id <= 9; ++id) {
     const OptionRow& o = kOptions[static_cast<size_t>(id - 1)];
-    addButton(kit, id, o.column, o.row, o.group, initialState(c, id), 6, 5, 7);
+    addButton(kit, id, o.column, o.row, o.group, initialState(c, id), kCheckBoxPictures);
     addLabel(kit, id, 4, 0, 0x71, 0x7C, o.label);
   }
-  addPictureButton(kit, kOk, 4, 12, 8, 8, 9);
-  addPictureButton(kit, kCancel, 14, 12, 10, 10, 11);
+  addPictureButton(kit, kOk, 4, 12, kOkPictures);
+  addPictureButton(kit, kCancel, 14, 12, kCancelPictures);
 }
 
 void storeChoice(const WindowKit& kit, ProgramSettings& s) {

@@ -28,8 +28,8 @@ bool askForPrinter(ProgramState& st) {
   openWindow(kit, 20, 12, 62, 21, 182, 0x71, "Achtung !!!", handle, &st.saveBuffer);
   printText(kit, handle, 5, 1, 0x71, "Drucker nicht betriebsbereit !!!");
   beginForm(kit, handle, 2, 1);
-  addPictureButton(kit, 1, 8, 4, 8, 8, 9);
-  addPictureButton(kit, 2, 24, 4, 10, 10, 11);
+  addPictureButton(kit, 1, 8, 4, kOkPictures);
+  addPictureButton(kit, 2, 24, 4, kCancelPictures);
   FormEvent e;
   do {
     e = waitEvent(kit);

@@ -17,13 +17,13 @@ enum ButtonBarField { kMenuButton = 1, kPreviousButton = 2, kNextButton = 3, kHe
 void buildButtonBar(ProgramState& st) {
   WindowKit& kit = st.kit;
   beginForm(kit, kButtonBarWindow, 4, 1);
-  addButton(kit, kMenuButton, 1, 1, 0, 0, 31, 31, 32);
+  addButton(kit, kMenuButton, 1, 1, 0, 0, kMenuPictures);
   addLabel(kit, kMenuButton, 7, 0, 0x77, 0x7F, ".");
-  addButton(kit, kPreviousButton, 14, 0, 0, 0, 3, 3, 1);
+  addButton(kit, kPreviousButton, 14, 0, 0, 0, kPreviousPictures);
   addLabel(kit, kPreviousButton, 3, 0, 0x77, 0x7F, ".");
-  addButton(kit, kNextButton, 14, 2, 0, 0, 4, 4, 2);
+  addButton(kit, kNextButton, 14, 2, 0, 0, kNextPictures);
   addLabel(kit, kNextButton, 3, 0, 0x77, 0x7F, ".");
-  addButton(kit, kHelpButton, 25, 0, 0, 0, 29, 29, 30);
+  addButton(kit, kHelpButton, 25, 0, 0, 0, kHelpPictures);
   addLabel(kit, kHelpButton, 7, 0, 0x77, 0x7F, ".");
   // The space bar points at the current place instead of pressing a button.
   reserveSpaceKey(kit);
@@ -63,7 +63,7 @@ void showHelpPage(ProgramState& st) {
   printMarked(kit, handle, 3, 13, 0x70, cp("Erneutes Drücken läßt den Pfeil wieder"));
   printMarked(kit, handle, 3, 14, 0x70, cp("verschwinden."));
   beginForm(kit, handle, 1, 1);
-  addButton(kit, 1, 21, 19, 0, 0, 8, 8, 9);
+  addButton(kit, 1, 21, 19, 0, 0, kOkPictures);
   while (!waitEvent(kit).activated) {
   }
   closeWindow(kit, handle);

@@ -7,7 +7,6 @@
 // subsystem's folder and put it in the `command` column of its row.
 #include "shell/menus.h"
 
-#include <array>
 #include <vector>
 
 #include "help/help.h"
@@ -52,7 +51,7 @@ enum class Refresh {
 
 struct MenuEntry {
   int column, row;
-  std::array<int, 3> pictures;
+  ButtonPictures pictures;
   const char* label;  // UTF-8; nullptr: no label
   int labelDx, labelDy;
   EntryKind kind;
@@ -74,10 +73,6 @@ struct Menu {
   std::vector<MenuEntry> entries;  // entry i has field id i + 1
 };
 
-constexpr std::array<int, 3> kEntryPictures{6, 6, 7};
-constexpr std::array<int, 3> kHelpPictures{29, 29, 30};
-constexpr std::array<int, 3> kCancelPictures{10, 10, 11};
-
 constexpr EntryKind kCommand = EntryKind::kCommand;
 constexpr EntryKind kSubMenu = EntryKind::kSubMenu;
 constexpr EntryKind kHelp = EntryKind::kHelp;
@@ -93,33 +88,35 @@ const Menu kPlacesMenu{
     "OrteMenu",
     AfterHelp::kMenuAgain,
     {
-        {1, 2, kEntryPictures, "Ort suchen", 4, 0, kCommand, searchPlaceFromMenu, kShowPlace},
-        {1, 4, kEntryPictures, "Ort aussuchen", 4, 0, kCommand, choosePlaceFromMenu, kShowPlace},
-        {1, 6, kEntryPictures, "Tourenplanung", 4, 0, kCommand, measureRoute},
-        {1, 8, kEntryPictures, "Orte eingeben", 4, 0, kCommand, editPlaces},
+        {1, 2, kMenuEntryPictures, "Ort suchen", 4, 0, kCommand, searchPlaceFromMenu, kShowPlace},
+        {1, 4, kMenuEntryPictures, "Ort aussuchen", 4, 0, kCommand, choosePlaceFromMenu,
+         kShowPlace},
+        {1, 6, kMenuEntryPictures, "Tourenplanung", 4, 0, kCommand, measureRoute},
+        {1, 8, kMenuEntryPictures, "Orte eingeben", 4, 0, kCommand, editPlaces},
         {25, 3, kHelpPictures, "Hilfe", 7, 1, kHelp},
         {25, 8, kCancelPictures, ".", 7, 0, kCancel},
     }};
 
 // The map menu carries the places menu's title.
-const Menu kMapMenu{"Orte-Menü",
-                    {20, 7, 60, 30},
-                    "KarteMenu",
-                    AfterHelp::kMenuAgain,
-                    {
-                        {1, 2, kEntryPictures, "Karte neu zeichnen", 4, 0, kCommand, redrawLand},
-                        {1, 4, kEntryPictures, "Orte einzeichnen", 4, 0, kCommand, redrawPlaces},
-                        {1, 6, kEntryPictures, "Flüsse", 4, 0, kCommand, redrawRivers},
-                        {1, 8, kEntryPictures, "Straßen", 4, 0, kCommand, redrawRoads},
-                        {1, 10, kEntryPictures, "Karte zurücksetzen", 4, 0, kCommand, resetMap},
-                        {1, 12, kEntryPictures, "Karte zoomen", 4, 0, kCommand, zoomAndRedraw},
-                        {1, 15, kEntryPictures, "Karte speichern", 4, 0, kCommand, saveMap},
-                        {1, 17, kEntryPictures, "Karte laden", 4, 0, kCommand,
-                         [](ProgramState& st) { loadMap(st, kLoadMapAsking); }},
-                        {1, 20, kEntryPictures, "Karte drucken", 4, 0, kCommand, printMap},
-                        {28, 15, kHelpPictures, nullptr, 0, 0, kHelp},
-                        {28, 20, kCancelPictures, ".", 7, 0, kCancel},
-                    }};
+const Menu kMapMenu{
+    "Orte-Menü",
+    {20, 7, 60, 30},
+    "KarteMenu",
+    AfterHelp::kMenuAgain,
+    {
+        {1, 2, kMenuEntryPictures, "Karte neu zeichnen", 4, 0, kCommand, redrawLand},
+        {1, 4, kMenuEntryPictures, "Orte einzeichnen", 4, 0, kCommand, redrawPlaces},
+        {1, 6, kMenuEntryPictures, "Flüsse", 4, 0, kCommand, redrawRivers},
+        {1, 8, kMenuEntryPictures, "Straßen", 4, 0, kCommand, redrawRoads},
+        {1, 10, kMenuEntryPictures, "Karte zurücksetzen", 4, 0, kCommand, resetMap},
+        {1, 12, kMenuEntryPictures, "Karte zoomen", 4, 0, kCommand, zoomAndRedraw},
+        {1, 15, kMenuEntryPictures, "Karte speichern", 4, 0, kCommand, saveMap},
+        {1, 17, kMenuEntryPictures, "Karte laden", 4, 0, kCommand,
+         [](ProgramState& st) { loadMap(st, kLoadMapAsking); }},
+        {1, 20, kMenuEntryPictures, "Karte drucken", 4, 0, kCommand, printMap},
+        {28, 15, kHelpPictures, nullptr, 0, 0, kHelp},
+        {28, 20, kCancelPictures, ".", 7, 0, kCancel},
+    }};
 
 const Menu kFileMenu{
     "Datei-Menü",
@@ -127,12 +124,12 @@ const Menu kFileMenu{
     "DateiMenu",
     AfterHelp::kMenuAgain,
     {
-        {1, 2, kEntryPictures, "ASCII-Datei anzeigen", 4, 0, kCommand, importAsciiList},
-        {1, 4, kEntryPictures, "DBF-Datei anzeigen", 4, 0, kCommand, importDbfList},
-        {1, 6, kEntryPictures, "Statistik", 4, 0, kCommand, showGroupStatistics},
-        {1, 10, kEntryPictures, "Parameter", 4, 0, kCommand, editSettings},
-        {1, 12, kEntryPictures, "Farben", 4, 0, kCommand, colourDialog},
-        {1, 14, kEntryPictures, "Drucker", 4, 0, kCommand, selectPrinter},
+        {1, 2, kMenuEntryPictures, "ASCII-Datei anzeigen", 4, 0, kCommand, importAsciiList},
+        {1, 4, kMenuEntryPictures, "DBF-Datei anzeigen", 4, 0, kCommand, importDbfList},
+        {1, 6, kMenuEntryPictures, "Statistik", 4, 0, kCommand, showGroupStatistics},
+        {1, 10, kMenuEntryPictures, "Parameter", 4, 0, kCommand, editSettings},
+        {1, 12, kMenuEntryPictures, "Farben", 4, 0, kCommand, colourDialog},
+        {1, 14, kMenuEntryPictures, "Drucker", 4, 0, kCommand, selectPrinter},
         {25, 10, kHelpPictures, "Hilfe", 7, 1, kHelp},
         {25, 14, kCancelPictures, ".", 7, 0, kCancel},
     }};
@@ -143,17 +140,18 @@ const Menu kMainMenu{
     "Hauptmenu",
     AfterHelp::kMapScreen,
     {
-        {1, 0, {22, 22, 23}, "Orte suchen und anzeigen, Tourenplanung", 7, 1, kSubMenu, placesMenu},
-        {1, 4, {18, 18, 28}, "Karte gestalten, weitere Funktionen", 7, 1, kSubMenu, mapMenu},
-        {1, 8, {24, 24, 25}, "Orte aus Dateien anzeigen", 7, 1, kSubMenu, fileMenu},
+        {1, 0, kPlacesPictures, "Orte suchen und anzeigen, Tourenplanung", 7, 1, kSubMenu,
+         placesMenu},
+        {1, 4, kMapPictures, "Karte gestalten, weitere Funktionen", 7, 1, kSubMenu, mapMenu},
+        {1, 8, kFilesPictures, "Orte aus Dateien anzeigen", 7, 1, kSubMenu, fileMenu},
         {1, 12, kHelpPictures, "Handbuch (Hilfe)", 7, 1, kHelp},
-        {1, 16, {20, 20, 21}, "Ende", 7, 1, kEnd},
-        {23, 16, {26, 26, 27}, nullptr, 0, 0, kCommand, informationBox},
+        {1, 16, kEndPictures, "Ende", 7, 1, kEnd},
+        {23, 16, kInformationPictures, nullptr, 0, 0, kCommand, informationBox},
         {40, 17, kCancelPictures, ".", 7, 0, kCancel},
     }};
 
 void addEntry(WindowKit& kit, int id, const MenuEntry& e) {
-  addButton(kit, id, e.column, e.row, 0, 0, e.pictures[0], e.pictures[1], e.pictures[2]);
+  addButton(kit, id, e.column, e.row, 0, 0, e.pictures);
   if (e.label == nullptr) return;
   std::string label = e.label;
   bool pictureOnly = label == ".";
@@ -228,7 +226,7 @@ void informationBox(ProgramState& st) {
   };
   for (int i = 0; i < 6; ++i) printText(kit, handle, 4, 2 + i, 0xF1, cp(kLines[i]));
   beginForm(kit, handle, 1, 1);
-  addButton(kit, 1, 22, 11, 0, 0, 8, 8, 9);
+  addButton(kit, 1, 22, 11, 0, 0, kOkPictures);
   while (!waitEvent(kit).activated) {
   }
   closeWindow(kit, handle);

@@ -43,12 +43,12 @@ Rect unite(Rect a, Rect b) {
 }
 
 int pictureOf(const FormField& f, bool pressed) {
-  if (pressed) return f.pictures[2];
-  return f.state ? f.pictures[1] : f.pictures[0];
+  if (pressed) return f.pictures.pressed;
+  return f.state ? f.pictures.on : f.pictures.off;
 }
 
 Rect pictureRect(const Window& w, const FormField& f) {
-  int pic = f.pictures[0];
+  int pic = f.pictures.off;
   int x = interiorX(w) + f.column * kCellWidth, y = interiorY(w) + f.row * kCellHeight;
   return {x, y, x + pictureWidth(pic) - 1, y + pictureHeight(pic) - 1};
 }
@@ -269,13 +269,13 @@ void beginForm(WindowKit& kit, int handle, int fieldCount, int focus) {
   kit.form.focus = focus;
 }
 
-void addButton(WindowKit& kit, int id, int column, int row, int group, int state, int pictureOff,
-               int pictureOn, int picturePressed) {
+void addButton(WindowKit& kit, int id, int column, int row, int group, int state,
+               ButtonPictures pictures) {
   FormField* f = addField(kit, id, FieldKind::Button, column, row);
   if (!f) return;
   f->group = group;
   f->state = state ? 1 : 0;
-  f->pictures = {pictureOff, pictureOn, picturePressed};
+  f->pictures = pictures;
   finishField(kit, id);
 }
 
@@ -287,9 +287,8 @@ void addLabel(WindowKit& kit, int id, int dx, int dy, uint8_t colour, uint8_t hi
   drawField(kit, id);
 }
 
-void addPictureButton(WindowKit& kit, int id, int column, int row, int pictureOff, int pictureOn,
-                      int picturePressed) {
-  addButton(kit, id, column, row, 0, 0, pictureOff, pictureOn, picturePressed);
+void addPictureButton(WindowKit& kit, int id, int column, int row, ButtonPictures pictures) {
+  addButton(kit, id, column, row, 0, 0, pictures);
   addLabel(kit, id, 7, 0, 0x77, 0x7F, ".");
 }
 
@@ -302,7 +301,7 @@ void addOption(WindowKit& kit, int id, int column, int row, uint8_t colour,
   f->highlight = labelColour;
   f->group = group;
   f->state = state ? 1 : 0;
-  f->pictures = {14, 15, 7};
+  f->pictures = kRadioPictures;
   finishField(kit, id);
 }
 
@@ -314,7 +313,7 @@ void addCheckBox(WindowKit& kit, int id, int column, int row, uint8_t colour,
   f->text = label;
   f->highlight = labelColour;
   f->state = state ? 1 : 0;
-  f->pictures = {6, 5, 7};
+  f->pictures = kCheckBoxPictures;
   finishField(kit, id);
 }
 
@@ -359,19 +358,18 @@ void addInputField(WindowKit& kit, int id, int column, int row, const std::strin
   finishField(kit, id);
 }
 
-void addPickList(WindowKit& kit, int id, int column, int row, int columnWidth, int rows,
-                 int columns, const std::vector<std::string>& list, int first, int count,
-                 uint8_t colour, uint8_t cursorColour) {
-  FormField* f = addField(kit, id, FieldKind::PickList, column, row);
+void addPickList(WindowKit& kit, int id, const std::vector<std::string>& list,
+                 const PickListLayout& layout) {
+  FormField* f = addField(kit, id, FieldKind::PickList, layout.column, layout.row);
   if (!f) return;
-  f->columnWidth = std::max(columnWidth, 1);
-  f->rows = std::max(rows, 1);
-  f->columns = std::max(columns, 1);
+  f->columnWidth = std::max(layout.columnWidth, 1);
+  f->rows = std::max(layout.rows, 1);
+  f->columns = std::max(layout.columns, 1);
   f->list = &list;
-  f->first = std::max(first, 0);
-  f->count = std::max(count, 0);
-  f->colour = colour;
-  f->cursorColour = cursorColour;
+  f->first = std::max(layout.first, 0);
+  f->count = std::max(layout.count, 0);
+  f->colour = layout.colour;
+  f->cursorColour = layout.cursorColour;
   finishField(kit, id);
 }
 

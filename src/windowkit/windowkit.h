@@ -77,9 +77,9 @@
 //   openWindow(kit, 19, 13, 57, 22, 49, 0x70, "Ort suchen und anzeigen", h, &saveBuffer);
 //   beginForm(kit, h, 4, 1);
 //   addInputField(kit, 1, 2, 2, "Ort / PLZ :", 0x71, 0x71, "", std::string(20, ' '));
-//   addButton(kit, 2, 2, 6, 0, 0, 8, 8, 9);    addLabel(kit, 2, 7, 0, 0x77, 0x7F, ".");
-//   addButton(kit, 3, 12, 6, 0, 0, 10, 10, 11); addLabel(kit, 3, 7, 0, 0x77, 0x7F, ".");
-//   addButton(kit, 4, 25, 5, 0, 0, 29, 29, 30); addLabel(kit, 4, 7, 0, 0x77, 0x7F, ".");
+//   addPictureButton(kit, 2, 2, 6, kOkPictures);
+//   addPictureButton(kit, 3, 12, 6, kCancelPictures);
+//   addPictureButton(kit, 4, 25, 5, kHelpPictures);
 //   FormEvent e;
 //   do e = waitEvent(kit);
 //   while (!(e.activated && e.field >= 1) && e.key != key::Esc);
@@ -103,6 +103,29 @@ namespace vemo {
 
 inline constexpr int kMaxWindows = 32;
 inline constexpr int kPictureCount = 32;
+
+// The three pictures of a button: shown in state 0, shown in state 1, shown while pressed.
+struct ButtonPictures {
+  int off = 0, on = 0, pressed = 0;
+};
+// The picture sets of the dialogs' buttons and fields.
+inline constexpr ButtonPictures kOkPictures{8, 8, 9};
+inline constexpr ButtonPictures kCancelPictures{10, 10, 11};
+inline constexpr ButtonPictures kShowPictures{12, 12, 13};
+inline constexpr ButtonPictures kHelpPictures{29, 29, 30};
+inline constexpr ButtonPictures kCheckBoxPictures{6, 5, 7};
+inline constexpr ButtonPictures kRadioPictures{14, 15, 7};
+inline constexpr ButtonPictures kMenuEntryPictures{6, 6, 7};
+// The map screen's buttons.
+inline constexpr ButtonPictures kMenuPictures{31, 31, 32};
+inline constexpr ButtonPictures kPreviousPictures{3, 3, 1};
+inline constexpr ButtonPictures kNextPictures{4, 4, 2};
+// The main menu's entries.
+inline constexpr ButtonPictures kPlacesPictures{22, 22, 23};
+inline constexpr ButtonPictures kMapPictures{18, 18, 28};
+inline constexpr ButtonPictures kFilesPictures{24, 24, 25};
+inline constexpr ButtonPictures kEndPictures{20, 20, 21};
+inline constexpr ButtonPictures kInformationPictures{26, 26, 27};
 
 // The screen (pixels and text cells) under pop-up windows. One buffer can hold several
 // nested pop-ups; each close takes back its own area.
@@ -152,8 +175,8 @@ struct FormField {
   // buttons, check boxes, option fields
   int group = 0;
   int state = 0;
-  std::array<int, 3> pictures{};  // off, on, pressed
-  std::string text;               // caption of text buttons, check boxes, option fields
+  ButtonPictures pictures{};
+  std::string text;  // caption of text buttons, check boxes, option fields
   // number fields
   int positions = 0;
   int value = 1;
@@ -262,17 +285,16 @@ int pictureHeight(int picture);
 
 // --- forms (form.cpp, fields.cpp, picklist.cpp, events.cpp) -------------------------------
 void beginForm(WindowKit& kit, int handle, int fieldCount, int focus);
-// Picture button. Pictures: shown for state 0, for state 1, while pressed.
-void addButton(WindowKit& kit, int id, int column, int row, int group, int state, int pictureOff,
-               int pictureOn, int picturePressed);
+// Picture button in `group` (0: none) with its state 0 or 1.
+void addButton(WindowKit& kit, int id, int column, int row, int group, int state,
+               ButtonPictures pictures);
 // Label of field `id` at an offset from the field; shown in `highlight` while the field
 // has the focus. "." shows nothing.
 void addLabel(WindowKit& kit, int id, int dx, int dy, uint8_t colour, uint8_t highlight,
               const std::string& text);
 // A button shown by its pictures only: addButton (no group, state 0) with the label "."
 // in 0x77, 0x7F, as the dialogs' OK, cancel and other picture buttons are.
-void addPictureButton(WindowKit& kit, int id, int column, int row, int pictureOff, int pictureOn,
-                      int picturePressed);
+void addPictureButton(WindowKit& kit, int id, int column, int row, ButtonPictures pictures);
 // Option field: a radio picture (14/15) and its text 3 columns right, the text in
 // `colour`, in `labelColour` while focused (0: no change). One option of a group is on;
 // state 1 = chosen.
@@ -296,15 +318,22 @@ void addNumberField(WindowKit& kit, int id, int column, int row, int positions, 
 void addInputField(WindowKit& kit, int id, int column, int row, const std::string& label,
                    uint8_t labelColour, uint8_t colour, const std::string& allowed,
                    const std::string& buffer, std::string* bound = nullptr);
+// Where a pick list sits and which entries of its list it shows.
+struct PickListLayout {
+  int column = 0, row = 0;    // interior cell of the first entry
+  int columnWidth = 0;        // characters of an entry
+  int rows = 0, columns = 0;  // entries shown down and across
+  int first = 0, count = 0;   // entries first .. first + count - 1 of the list
+  uint8_t colour = 0;
+  uint8_t cursorColour = 0;  // 0: colour with its nibbles swapped
+};
 // Pick list: `rows` x `columns` cells of `columnWidth` characters over entries first ..
 // first + count - 1 of `list` (each cut to the column width), laid out row by row. The
 // list must outlive the form. Lines are counted from 1 by fieldValue. Trailing empty
 // entries are not navigable; an empty list has value 1. The cursor line shows in
-// cursorColour (0: colour with its nibbles swapped). Arrows 24/25 at the right edge
-// scroll with the mouse.
-void addPickList(WindowKit& kit, int id, int column, int row, int columnWidth, int rows,
-                 int columns, const std::vector<std::string>& list, int first, int count,
-                 uint8_t colour, uint8_t cursorColour = 0);
+// cursorColour. Arrows 24/25 at the right edge scroll with the mouse.
+void addPickList(WindowKit& kit, int id, const std::vector<std::string>& list,
+                 const PickListLayout& layout);
 // Space is reported as a key instead of activating buttons in the current form.
 void reserveSpaceKey(WindowKit& kit);
 void setFocus(WindowKit& kit, int id);
