@@ -190,8 +190,7 @@ void finishImport(ListImport& run, const PlaceRecord& saved, bool waitForOk) {
   if (waitForOk) {
     beginForm(kit, run.resultWindow, 1, 1);
     addButton(kit, 1, 22, 3, 0, 0, kOkPictures);
-    while (!waitEvent(kit).activated) {
-    }
+    waitForActivation(kit);
   }
   st.textLines.assign(602, std::string());
   setTitle(kit, kNearbyWindow, 0, 0x70, "in der Gegend sind auch:");

@@ -368,8 +368,7 @@ void nameWarning(ProgramState& st) {
   printText(kit, h, 3, 2, 0x4F, "Fehler im NAMEN der Datei !");
   beginForm(kit, h, 1, 1);
   addTextButton(kit, 1, 9, 6, 0x34, "     ok     ", 0x3F);
-  while (!waitEvent(kit).activated) {
-  }
+  waitForActivation(kit);
   closeWindow(kit, h);
 }
 

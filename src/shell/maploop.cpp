@@ -64,8 +64,7 @@ void showHelpPage(ProgramState& st) {
   printMarked(kit, handle, 3, 14, 0x70, cp("verschwinden."));
   beginForm(kit, handle, 1, 1);
   addButton(kit, 1, 21, 19, 0, 0, kOkPictures);
-  while (!waitEvent(kit).activated) {
-  }
+  waitForActivation(kit);
   closeWindow(kit, handle);
 }
 

@@ -227,8 +227,7 @@ void informationBox(ProgramState& st) {
   for (int i = 0; i < 6; ++i) printText(kit, handle, 4, 2 + i, 0xF1, cp(kLines[i]));
   beginForm(kit, handle, 1, 1);
   addButton(kit, 1, 22, 11, 0, 0, kOkPictures);
-  while (!waitEvent(kit).activated) {
-  }
+  waitForActivation(kit);
   closeWindow(kit, handle);
 }
 

@@ -365,4 +365,9 @@ FormEvent waitEvent(WindowKit& kit) {
   }
 }
 
+void waitForActivation(WindowKit& kit) {
+  while (!waitEvent(kit).activated) {
+  }
+}
+
 }  // namespace vemo

@@ -340,6 +340,9 @@ void setFocus(WindowKit& kit, int id);
 int focusedField(const WindowKit& kit);
 
 FormEvent waitEvent(WindowKit& kit);
+// Waits until a field of the form is activated; every other event is read and dropped.
+// The wait of a box with one button.
+void waitForActivation(WindowKit& kit);
 
 // State of a button, check box or option field; line (from 1) of a pick list; value of a
 // number field; cursor position (from 1) of an input field. 0 for an unknown field.
