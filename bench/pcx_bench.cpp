@@ -37,7 +37,7 @@ void BM_OpenAndDecodePcx(benchmark::State& state) {
   Screen s;
   std::string header(kPcxHeaderBufferSize, ' ');
   for (auto _ : state) {
-    if (openPcx(pcx, path, header) != -1) state.SkipWithError("cannot open the picture");
+    if (openPcx(pcx, path, header) != kPcxReady) state.SkipWithError("cannot open the picture");
     decodePcxToScreen(pcx, s, 0);
     benchmark::DoNotOptimize(s.pixels.data());
   }

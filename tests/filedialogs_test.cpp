@@ -341,7 +341,7 @@ TEST(SaveAsDialog, TypedNameGetsTheExtensionAndTheCheckBox) {
   }
   {
     MapRig rig(keys("Tab", 3) + keys("Enter"));
-    EXPECT_EQ(saveAs(rig, "KARTE.KTE").name, "-1");
+    EXPECT_EQ(saveAs(rig, "KARTE.KTE").name, kSaveCancelled);
   }
 }
 
@@ -373,7 +373,7 @@ TEST(SaveAsDialog, ExistingFileAsksBeforeOverwriting) {
     // "abbruch" returns to the dialog, pre-filled with 8 blanks again; then cancel.
     MapRig rig(typeSaveName("DA") + kOk + keys("Enter") + keys("Tab", 3) + keys("Enter"));
     touch("da.kte");
-    EXPECT_EQ(saveAs(rig, "").name, "-1");
+    EXPECT_EQ(saveAs(rig, "").name, kSaveCancelled);
   }
   {
     MapRig rig(typeSaveName("DA") + kOk);

@@ -98,7 +98,7 @@ TEST(SaveMap, BayernWritesThePictureAndTheRecord) {
   Screen back;
   PcxState pcx;
   std::string header(kPcxHeaderBufferSize, ' ');
-  ASSERT_EQ(openPcx(pcx, "BAYERN.PCX", header), -1);
+  ASSERT_EQ(openPcx(pcx, "BAYERN.PCX", header), kPcxReady);
   decodePcxToScreen(pcx, back, 0);
   EXPECT_EQ(back.pixels, rig.platform.screen.pixels);
 

@@ -78,7 +78,7 @@ TEST(Pcx, WrittenPictureReadsBackExactlyWithTheListedHeader) {
     const fs::path p = dir / "roundtrip.pcx";
     PcxState state;
     Screen s = busyScreen(rows);
-    ASSERT_EQ(saveScreenPcx(state, s, p.string()), 0);
+    ASSERT_EQ(saveScreenPcx(state, s, p.string()), kPcxSaved);
     const std::string file = readFile(p);
     ASSERT_GT(file.size(), 128u);
     const auto* h = reinterpret_cast<const uint8_t*>(file.data());
@@ -96,7 +96,7 @@ TEST(Pcx, WrittenPictureReadsBackExactlyWithTheListedHeader) {
 
     std::string header(836, ' ');
     Screen back;
-    ASSERT_EQ(openPcx(state, p.string(), header), -1);
+    ASSERT_EQ(openPcx(state, p.string(), header), kPcxReady);
     EXPECT_EQ(header.substr(0, 68), file.substr(0, 68));
     EXPECT_EQ(header.substr(68), std::string(768, ' '));
     decodePcxToScreen(state, back, 0);
@@ -133,7 +133,7 @@ TEST(Pcx, RunsNeverCrossALineAndHighBytesAreEscaped) {
   PcxState state;
   Screen s;
   clearScreen(s, 5);
-  ASSERT_EQ(saveScreenPcx(state, s, p.string()), 0);
+  ASSERT_EQ(saveScreenPcx(state, s, p.string()), kPcxSaved);
   const std::string file = readFile(p);
   EXPECT_EQ(file.size(), 128u + 480 * 4 * 4);
   EXPECT_EQ(file.substr(128, 8), std::string("\xFF\xFF\xD1\xFF\xFF\x00\xD1\x00", 8));
@@ -150,7 +150,7 @@ TEST(Pcx, ReaderLetsRunsCrossPlaneLinesAndTakesC0AsData) {
   writeFile(p, smallHeader(1) + data);
   PcxState state;
   std::string header(836, ' ');
-  ASSERT_EQ(openPcx(state, p.string(), header), -1);
+  ASSERT_EQ(openPcx(state, p.string(), header), kPcxReady);
   Screen s;
   fillBox(s, {0, 1, 639, 1}, 7);  // row 1 lies past y max = 0
   decodePcxToScreen(state, s, 0);
@@ -166,15 +166,15 @@ TEST(Pcx, RefusesBadPicturesAndKeepsHeaderValuesForTheNextWrite) {
   const fs::path p = dir / "bad.pcx";
   PcxState state;
   std::string header(836, ' ');
-  EXPECT_EQ(openPcx(state, (dir / "no_such.pcx").string(), header), 0);
+  EXPECT_EQ(openPcx(state, (dir / "no_such.pcx").string(), header), kPcxNotReady);
   writeFile(p, smallHeader(0) + std::string(400, '\0'));
-  EXPECT_EQ(openPcx(state, p.string(), header), 0);  // encoding 0
+  EXPECT_EQ(openPcx(state, p.string(), header), kPcxNotReady);  // encoding 0
   EXPECT_FALSE(state.file);
   writeFile(p, smallHeader(1).substr(0, 100));
-  EXPECT_EQ(openPcx(state, p.string(), header), 0);  // header cut short
+  EXPECT_EQ(openPcx(state, p.string(), header), kPcxNotReady);  // header cut short
   std::string shortBuffer(835, ' ');
   writeFile(p, smallHeader(1) + std::string(400, '\0'));
-  EXPECT_EQ(openPcx(state, p.string(), shortBuffer), 0);
+  EXPECT_EQ(openPcx(state, p.string(), shortBuffer), kPcxNotReady);
 
   // 8 bits per pixel: the last 768 bytes of the file follow the 68 header bytes.
   std::string h = smallHeader(1, 8);
@@ -182,7 +182,7 @@ TEST(Pcx, RefusesBadPicturesAndKeepsHeaderValuesForTheNextWrite) {
   std::string palette(768, '\0');
   for (size_t i = 0; i < 768; ++i) palette[i] = char(i * 7);
   writeFile(p, h + std::string(50, '\x01') + '\x0C' + palette);
-  ASSERT_EQ(openPcx(state, p.string(), header), -1);
+  ASSERT_EQ(openPcx(state, p.string(), header), kPcxReady);
   EXPECT_EQ(header.substr(68), palette);
   EXPECT_EQ(state.bitsPerPixel, 8);
   Screen s;
@@ -191,12 +191,12 @@ TEST(Pcx, RefusesBadPicturesAndKeepsHeaderValuesForTheNextWrite) {
 
   // The next picture written carries x min and y min of the one read.
   Screen plain;
-  ASSERT_EQ(saveScreenPcx(state, plain, p.string()), 0);
+  ASSERT_EQ(saveScreenPcx(state, plain, p.string()), kPcxSaved);
   const std::string written = readFile(p);
   EXPECT_EQ(written[4], 3);
   EXPECT_EQ(written[6], 2);
   EXPECT_EQ(written[3], 1);
-  EXPECT_EQ(saveScreenPcx(state, plain, "/nonexistent-dir/x.pcx"), -1);
+  EXPECT_EQ(saveScreenPcx(state, plain, "/nonexistent-dir/x.pcx"), kPcxSaveFailed);
 }
 
 TEST(Pcx, OtherProgramsReadTheWrittenPicture) {
@@ -206,7 +206,7 @@ TEST(Pcx, OtherProgramsReadTheWrittenPicture) {
   const fs::path pcx = dir / "netpbm.pcx", ppm = dir / "netpbm.ppm";
   PcxState state;
   Screen s = busyScreen();
-  ASSERT_EQ(saveScreenPcx(state, s, pcx.string()), 0);
+  ASSERT_EQ(saveScreenPcx(state, s, pcx.string()), kPcxSaved);
   const std::string cmd = "pcxtoppm " + pcx.string() + " > " + ppm.string() + " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string image = readFile(ppm);

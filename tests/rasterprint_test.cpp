@@ -284,7 +284,7 @@ TEST(RasterPrint, AFailingStatusStopsAfterThatByte) {
       EXPECT_TRUE(printer.lastJobComplete);
     } else {
       EXPECT_EQ(s.size(), 1000u);
-      EXPECT_EQ(port, -1);
+      EXPECT_EQ(port, kPrintStopped);
       EXPECT_FALSE(printer.lastJobComplete);
     }
   }
@@ -293,7 +293,7 @@ TEST(RasterPrint, AFailingStatusStopsAfterThatByte) {
   off.statusNow = kPrinterFailed;
   int port = 1;
   EXPECT_EQ(print(Frame(640, 480), kLaserPortrait, off, port).size(), 1u);
-  EXPECT_EQ(port, -1);
+  EXPECT_EQ(port, kPrintStopped);
 }
 
 // A port whose job cannot be finished (a file that cannot be put in place).
@@ -309,7 +309,7 @@ TEST(RasterPrint, AJobThatCannotBeFinishedIsAFailure) {
   UnfinishedJob printer;
   int port = 1;
   print(Frame(640, 480), kDotPortrait, printer, port);
-  EXPECT_EQ(port, -1);
+  EXPECT_EQ(port, kPrintStopped);
 }
 
 }  // namespace

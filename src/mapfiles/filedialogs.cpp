@@ -414,7 +414,7 @@ void saveAsDialog(ProgramState& st, std::string& name, const std::string& extens
     const std::string typed = trimBlanks(fieldText(kit, kSaveName));
     closeWindow(kit, h);
     if (e.field == kSaveCancel) {
-      name = "-1";
+      name = kSaveCancelled;
       return;
     }
     if (!isValidFileName(typed)) {

@@ -18,8 +18,11 @@ namespace vemo {
 std::string fileSelector(ProgramState& st, const std::string& path, std::string& mask,
                          const std::string& title);
 
+// saveAsDialog's name when the user cancelled.
+inline constexpr char kSaveCancelled[] = "-1";
 // Asks for the base name of a new file. `name` in: its part before the first "."
-// pre-fills the field; out: the typed name + "." + `extension`, or "-1" when cancelled.
+// pre-fills the field; out: the typed name + "." + `extension`, or kSaveCancelled when
+// cancelled.
 // `asStandard` receives the check box "als standard speichern" (1 = ticked). An existing
 // file is overwritten only after the user agreed.
 void saveAsDialog(ProgramState& st, std::string& name, const std::string& extension,

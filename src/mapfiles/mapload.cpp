@@ -100,7 +100,7 @@ bool loadMapFile(ProgramState& st, const std::string& mapPath, bool standardMap)
   std::string picture, host;
   std::string header(kPcxHeaderBufferSize, ' ');
   if (!readWholeFile(picturePath, picture) || !isScreenPicture(picture) ||
-      resolveName(picturePath, host) != 0 || openPcx(st.pcx, host, header) != -1) {
+      resolveName(picturePath, host) != 0 || openPcx(st.pcx, host, header) != kPcxReady) {
     refusePicture(st, previous, pictureName);
     return false;
   }

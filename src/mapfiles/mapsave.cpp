@@ -68,7 +68,7 @@ bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard)
   const std::string pictureTemp = picture + kTemporarySuffix;
   const std::string recordTemp = record + kTemporarySuffix;
 
-  if (saveScreenPcx(st.pcx, st.platform.screen, pictureTemp) != 0) {
+  if (saveScreenPcx(st.pcx, st.platform.screen, pictureTemp) != kPcxSaved) {
     removeFile(pictureTemp);
     return fail(pictureName);
   }
@@ -124,7 +124,7 @@ void saveMap(ProgramState& st) {
   std::string name;
   int asStandard = 0;
   saveAsDialog(st, name, "KTE", asStandard, "");
-  if (name == "-1") return;
+  if (name == kSaveCancelled) return;
   saveMapFiles(st, name, asStandard == 1);
 }
 

@@ -56,11 +56,11 @@ void fastLine(Screen& s, int x1, int y1, int x2, int y2, uint16_t colourWord) {
 
 int16_t openPcx(PcxState& pcx, const std::string& path, std::string& header) {
   pcx.file.reset(std::fopen(path.c_str(), "rb"));
-  if (!pcx.file) return 0;
+  if (!pcx.file) return kPcxNotReady;
   uint8_t h[kPcxHeaderSize];
   if (std::fread(h, 1, sizeof h, pcx.file.get()) != sizeof h || h[2] != 1) {
     pcx.file.reset();
-    return 0;
+    return kPcxNotReady;
   }
   pcx.bitsPerPixel = h[3];
   pcx.xMin = word(h + 4);
@@ -73,21 +73,21 @@ int16_t openPcx(PcxState& pcx, const std::string& path, std::string& header) {
   pcx.bytesPerLine = word(h + 66);
   if (header.size() < kPcxHeaderBufferSize) {
     pcx.file.reset();
-    return 0;
+    return kPcxNotReady;
   }
   std::memcpy(header.data(), h, 68);
   if (pcx.bitsPerPixel == 8) {
     std::FILE* f = pcx.file.get();
     if (std::fseek(f, -768, SEEK_END) != 0 || std::fread(header.data() + 68, 1, 768, f) != 768) {
       pcx.file.reset();
-      return 0;
+      return kPcxNotReady;
     }
   }
   if (std::fseek(pcx.file.get(), long(kPcxHeaderSize), SEEK_SET) != 0) {
     pcx.file.reset();
-    return 0;
+    return kPcxNotReady;
   }
-  return -1;
+  return kPcxReady;
 }
 
 void decodePcxToScreen(PcxState& pcx, Screen& s, int page) {
@@ -174,7 +174,7 @@ int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path) {
   putWord(h + 66, (xMax + 1) / 8);
 
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return -1;
+  if (!f) return kPcxSaveFailed;
   bool ok = std::fwrite(h, 1, sizeof h, f) == sizeof h;
   std::string out;
   out.reserve(1024);
@@ -191,7 +191,7 @@ int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path) {
   }
   if (ok && !out.empty()) ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
   if (std::fclose(f) != 0) ok = false;
-  return ok ? 0 : -1;
+  return ok ? kPcxSaved : kPcxSaveFailed;
 }
 
 int countMatches(std::string_view text, std::string_view pattern) {

@@ -38,8 +38,16 @@ struct PcxState {
 inline constexpr size_t kPcxHeaderSize = 128;
 inline constexpr size_t kPcxHeaderBufferSize = 836;  // 68 header bytes + 768 palette bytes
 
-// Opens a picture and checks its header: -1 when it is ready to decode, 0 on failure (file
-// not readable, encoding not run-length, `header` shorter than 836 bytes). The first 68
+// openPcx's results: the picture is open and ready to decode, or it is not.
+inline constexpr int16_t kPcxReady = -1;
+inline constexpr int16_t kPcxNotReady = 0;
+// saveScreenPcx's results.
+inline constexpr int16_t kPcxSaved = 0;
+inline constexpr int16_t kPcxSaveFailed = -1;
+
+// Opens a picture and checks its header: kPcxReady when it is ready to decode,
+// kPcxNotReady on failure (file not readable, encoding not run-length, `header` shorter
+// than 836 bytes). The first 68
 // header bytes go to the start of `header`; with 8 bits per pixel the last 768 bytes of
 // the file follow them.
 int16_t openPcx(PcxState& pcx, const std::string& path, std::string& header);
@@ -47,8 +55,8 @@ int16_t openPcx(PcxState& pcx, const std::string& path, std::string& header);
 // closes the file. A failing read ends the picture early; what was decoded stays. Only
 // page 0 exists; other pages decode nothing.
 void decodePcxToScreen(PcxState& pcx, Screen& s, int page = 0);
-// Writes the whole screen as a 4-plane 16-colour picture: 0 on success, -1 on a file error
-// (a partial file may stay behind).
+// Writes the whole screen as a 4-plane 16-colour picture: kPcxSaved, or kPcxSaveFailed on
+// a file error (a partial file may stay behind).
 int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path);
 // Run-length encoding of one plane line as the writer does it.
 void encodePcxLine(const uint8_t* line, int length, std::string& out);

@@ -105,12 +105,12 @@ void printMap(ProgramState& st) {
   clearWindow(st.kit, cover);
   presentNow(st.platform);
 
-  int jobPort = st.settings.printerPort;  // a copy: a stopped transfer sets it to -1
+  int jobPort = st.settings.printerPort;  // a copy: a stopped transfer changes it
   printScreen(attachedPrinter(st.platform.printer), screenFrame(st.platform.screen), resolution,
               jobPort, choice.patterns ? 1 : 0, 1, 1, choice.landscape ? 1 : 0);
   closeWindow(st.kit, cover);
 
-  if (jobPort == -1) showMessage(st, "Druck abgebrochen !");
+  if (jobPort == kPrintStopped) showMessage(st, "Druck abgebrochen !");
 }
 
 }  // namespace vemo

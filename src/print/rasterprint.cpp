@@ -311,7 +311,7 @@ void printScreen(PrinterPort& printer, const FrameBuffer& frame, std::string_vie
   }
   out.flush();
   const bool complete = !out.failed();
-  if (!printer.endJob(port, complete) || !complete) port = -1;
+  if (!printer.endJob(port, complete) || !complete) port = kPrintStopped;
 }
 
 }  // namespace vemo

@@ -21,11 +21,13 @@ struct FrameBuffer {
 // The screen as it is shown: 640 pixels wide, its rows (480, or 350 in the EGA modes).
 FrameBuffer screenFrame(const Screen& screen);
 
+// printScreen's port after a stopped transfer.
+inline constexpr int kPrintStopped = -1;
 // Prints the frame on port 1-3 through `printer`.
 //   resolution: exactly 3 characters selects the laser printer and goes into its start
 //     sequence unchanged (" 75", "100", "150", "300"); any other length the dot-matrix
 //     printer.
-//   port: set to -1 when a byte is answered with a status other than ready (the stream
+//   port: set to kPrintStopped when a byte is answered with a status other than ready (the stream
 //     stops after that byte) or the job's output cannot be finished.
 //   patterns: non-zero prints colours as dot patterns, 0 every colour but 0 black.
 //   rowRepeat, dotRepeat: the laser landscape output sends each raster row rowRepeat

@@ -108,7 +108,7 @@ bool runButton(ProgramState& st, int field) {
       int result = 0;
       mainMenu(st, result);
       restoreForm(st.kit, st.formStateBuffer);
-      if (result == -1) return true;
+      if (result == kMainMenuEnd) return true;
       break;
     }
     default:

@@ -240,7 +240,7 @@ void recordMenuItem(ProgramState& st, const std::string& label) {
 }
 
 void mainMenu(ProgramState& st, int& result) {
-  if (runMenu(st, kMainMenu)) result = -1;
+  if (runMenu(st, kMainMenu)) result = kMainMenuEnd;
 }
 
 void placesMenu(ProgramState& st) {

@@ -5,8 +5,10 @@
 
 namespace vemo {
 
-// Runs the main menu; `result` becomes -1 when the user chose "Ende" and is left
-// unchanged otherwise.
+// mainMenu's result when the user chose "Ende".
+inline constexpr int kMainMenuEnd = -1;
+// Runs the main menu; `result` becomes kMainMenuEnd when the user chose "Ende" and is
+// left unchanged otherwise.
 void mainMenu(ProgramState& st, int& result);
 void placesMenu(ProgramState& st);
 void mapMenu(ProgramState& st);

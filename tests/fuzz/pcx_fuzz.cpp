@@ -18,7 +18,7 @@ using namespace vemo;
 bool decode(const std::string& path, Screen& screen) {
   PcxState pcx;
   std::string header(kPcxHeaderBufferSize, ' ');
-  if (openPcx(pcx, path, header) != -1) return false;
+  if (openPcx(pcx, path, header) != kPcxReady) return false;
   decodePcxToScreen(pcx, screen, 0);
   return true;
 }
