@@ -13,6 +13,7 @@ build_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 netpbm clang-format
   shapelib  # dbfdump, the figure the DBF import benchmark is held against
+  mawk      # the awk the ASCII import benchmark is held against (awk may be gawk)
 )
 tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm
