@@ -1,5 +1,4 @@
-// Raster primitives: the fast line, PCX pictures written and read back, and the wildcard
-// searches.
+// Raster primitives: the fast line and PCX pictures written and read back.
 #include "mapmodel/raster.h"
 
 #include <gtest/gtest.h>
@@ -218,27 +217,6 @@ TEST(Pcx, OtherProgramsReadTheWrittenPicture) {
     const auto* px = reinterpret_cast<const uint8_t*>(image.data() + head.size() + 3 * i);
     ASSERT_TRUE(px[0] == c.r && px[1] == c.g && px[2] == c.b) << i;
   }
-}
-
-TEST(Wildcards, CountMatchesAndFindMatch) {
-  const struct {
-    const char* text;
-    const char* pattern;
-    int count;
-  } counts[] = {{"aaaa", "aa", 2},  {"a;b;c", ";", 2}, {"abc", "?", 3},  {"ABab", "ab", 1},
-                {"abc", "abcd", 0}, {"abc", "", 0},    {"a?b", "??", 1}, {"", "x", 0}};
-  for (auto& c : counts) EXPECT_EQ(countMatches(c.text, c.pattern), c.count) << c.text;
-
-  const struct {
-    int start;
-    const char* text;
-    const char* pattern;
-    int position;
-  } finds[] = {{1, "Hallo Welt", "WELT", 7}, {1, "Hallo Welt", "l?o", 3}, {4, "abcabc", "ABC", 4},
-               {5, "abcabc", "abc", 0},      {0, "abc", "a", 0},          {4, "abc", "c", 0},
-               {3, "abc", "c", 3},           {1, "\x84rger", "\x8E", 0},  {1, "abc", "", 0}};
-  for (auto& f : finds)
-    EXPECT_EQ(findMatch(f.start, f.text, f.pattern), f.position) << f.text << " " << f.pattern;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Raster primitives: the fast line, PCX pictures of the screen and the wildcard searches.
+// Raster primitives: the fast line and PCX pictures of the screen.
 #include "mapmodel/raster.h"
 
 #include <cstring>
@@ -32,18 +32,6 @@ void putPlaneByte(Screen& s, long address, int plane, uint8_t b) {
       &s.pixels[size_t((address / kPlaneBytes) * kScreenWidth + (address % kPlaneBytes) * 8)];
   const uint8_t keep = uint8_t(~(1 << plane));
   for (int k = 0; k < 8; ++k) px[k] = uint8_t((px[k] & keep) | ((b >> (7 - k) & 1) << plane));
-}
-
-bool sameChar(char a, char b, bool foldCase) {
-  if (!foldCase) return a == b;
-  auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-  return up(a) == up(b);
-}
-
-bool matchesAt(std::string_view text, size_t at, std::string_view pattern, bool foldCase) {
-  for (size_t j = 0; j < pattern.size(); ++j)
-    if (pattern[j] != '?' && !sameChar(text[at + j], pattern[j], foldCase)) return false;
-  return true;
 }
 
 }  // namespace
@@ -192,27 +180,6 @@ int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path) {
   if (ok && !out.empty()) ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
   if (std::fclose(f) != 0) ok = false;
   return ok ? kPcxSaved : kPcxSaveFailed;
-}
-
-int countMatches(std::string_view text, std::string_view pattern) {
-  if (pattern.empty()) return 0;
-  int n = 0;
-  for (size_t i = 0; i + pattern.size() <= text.size();) {
-    if (matchesAt(text, i, pattern, false)) {
-      ++n;
-      i += pattern.size();
-    } else {
-      ++i;
-    }
-  }
-  return n;
-}
-
-int findMatch(int start, std::string_view text, std::string_view pattern) {
-  if (start < 1 || size_t(start) > text.size() || pattern.empty()) return 0;
-  for (size_t i = size_t(start) - 1; i + pattern.size() <= text.size(); ++i)
-    if (matchesAt(text, i, pattern, true)) return int(i) + 1;
-  return 0;
 }
 
 }  // namespace vemo

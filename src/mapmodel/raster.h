@@ -1,12 +1,11 @@
-// Raster primitives on the screen: the fast line with a raster operation, PCX pictures of
-// the whole screen (read and write), and two wildcard string searches.
+// Raster primitives on the screen: the fast line with a raster operation and PCX pictures
+// of the whole screen (read and write).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "platform/screen.h"
 
@@ -60,13 +59,5 @@ void decodePcxToScreen(PcxState& pcx, Screen& s, int page = 0);
 int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path);
 // Run-length encoding of one plane line as the writer does it.
 void encodePcxLine(const uint8_t* line, int length, std::string& out);
-
-// Non-overlapping occurrences of `pattern` in `text`, "?" matching any character; case
-// sensitive. An empty pattern occurs nowhere.
-int countMatches(std::string_view text, std::string_view pattern);
-// 1-based position of the first occurrence at or after `start`, "?" matching any character
-// and the letters a-z matched regardless of case; 0 when there is none, when `start` lies
-// outside the text or when the pattern is empty.
-int findMatch(int start, std::string_view text, std::string_view pattern);
 
 }  // namespace vemo

@@ -1,7 +1,7 @@
 // The busy box, the message box and replaceAll.
 #include "state/boxes.h"
 
-#include "mapmodel/raster.h"
+#include "platform/wildcard.h"
 
 namespace vemo {
 
