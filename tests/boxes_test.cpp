@@ -1,4 +1,4 @@
-// The busy box as an exact toggle of the screen, and replaceAll.
+// The busy box as an exact toggle of the screen, shown and hidden by name, and replaceAll.
 #include "state/boxes.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,23 @@ TEST(BusyBox, ShowsItsTextAndTwoCallsRestoreTheScreenExactly) {
   EXPECT_FALSE(rig.st->busyShown);
   EXPECT_EQ(rig.platform.screen.pixels, before);
   EXPECT_EQ(rig.textCells(), textBefore);
+}
+
+TEST(BusyBox, ShownTwiceIsOneBoxAndHidingAHiddenBoxChangesNothing) {
+  MapRig rig;
+  fillBox(rig.platform.screen, {0, 0, 639, 479}, 3);
+  const std::vector<uint8_t> before = rig.platform.screen.pixels;
+
+  hideBusyBox(*rig.st);
+  EXPECT_EQ(rig.platform.screen.pixels, before);
+  showBusyBox(*rig.st);
+  const std::vector<uint8_t> shown = rig.platform.screen.pixels;
+  showBusyBox(*rig.st);
+  EXPECT_EQ(rig.platform.screen.pixels, shown);
+  hideBusyBox(*rig.st);
+  EXPECT_FALSE(rig.st->busyShown);
+  EXPECT_EQ(rig.platform.screen.pixels, before);
+  EXPECT_TRUE(rig.st->busySaveBuffer.areas.empty());
 }
 
 TEST(ReplaceAll, Cases) {

@@ -77,9 +77,9 @@ void resetMapView(ProgramState& st) {
   v.north = st.settings.homeNorth;
   v.south = st.settings.homeSouth;
   hideMouse(st.kit);
-  busyBox(st);
+  showBusyBox(st);
   drawLayer(st, "DLand", st.settings.colourBorders);
-  busyBox(st);
+  hideBusyBox(st);
   restoreCurrentPlace(st, st.placeRecordSaved);
   showMouse(st.kit);
 }

@@ -14,9 +14,9 @@ namespace {
 
 void redrawLayer(ProgramState& st, const char* table, int colour) {
   st.placeRecordSaved = st.placeRecord;
-  busyBox(st);
+  showBusyBox(st);
   drawLayer(st, table, colour);
-  busyBox(st);
+  hideBusyBox(st);
   restoreCurrentPlace(st, st.placeRecordSaved);
 }
 
@@ -28,9 +28,9 @@ void redrawLand(ProgramState& st) {
 
 void redrawPlaces(ProgramState& st) {
   st.placeRecordSaved = st.placeRecord;
-  busyBox(st);
+  showBusyBox(st);
   drawPlaces(st);
-  busyBox(st);
+  hideBusyBox(st);
   restoreCurrentPlace(st, st.placeRecordSaved);
 }
 

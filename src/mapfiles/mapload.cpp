@@ -77,9 +77,9 @@ void refusePicture(ProgramState& st, const MapView& previous, const std::string&
   st.view = previous;
   applyMapView(st.platform.screen, st.view);
   showMessage(st, "Fehler: " + pictureName);
-  busyBox(st);
+  showBusyBox(st);
   drawLayer(st, "DLand", st.settings.colourBorders);
-  busyBox(st);
+  hideBusyBox(st);
 }
 
 }  // namespace

@@ -5,17 +5,26 @@
 
 namespace vemo {
 
+void showBusyBox(ProgramState& st) {
+  if (st.busyShown) return;
+  openWindow(st.kit, 50, 13, 74, 20, 54, 0xFD, "", st.busyHandle, &st.busySaveBuffer);
+  printMarked(st.kit, st.busyHandle, 1, 2, 0xFC, "    Computer aktiv   ");
+  printMarked(st.kit, st.busyHandle, 1, 3, 0xFC, "    - bitte WARTEN ! ");
+  st.busyShown = true;
+}
+
+void hideBusyBox(ProgramState& st) {
+  if (!st.busyShown) return;
+  closeWindow(st.kit, st.busyHandle);
+  st.busyHandle = 0;
+  st.busyShown = false;
+}
+
 void busyBox(ProgramState& st) {
-  if (!st.busyShown) {
-    openWindow(st.kit, 50, 13, 74, 20, 54, 0xFD, "", st.busyHandle, &st.busySaveBuffer);
-    printMarked(st.kit, st.busyHandle, 1, 2, 0xFC, "    Computer aktiv   ");
-    printMarked(st.kit, st.busyHandle, 1, 3, 0xFC, "    - bitte WARTEN ! ");
-    st.busyShown = true;
-  } else {
-    closeWindow(st.kit, st.busyHandle);
-    st.busyHandle = 0;
-    st.busyShown = false;
-  }
+  if (st.busyShown)
+    hideBusyBox(st);
+  else
+    showBusyBox(st);
 }
 
 void messageBox(ProgramState& st, const std::string& buttonText, int frame, int colour,

@@ -9,8 +9,11 @@
 
 namespace vemo {
 
-// Shows the busy box when it is hidden and removes it when it is shown; callers call it
-// once before and once after a long drawing. It lives over busySaveBuffer.
+// The busy box over a long drawing: showBusyBox before it, hideBusyBox after it. The box
+// lives over busySaveBuffer; showing a shown box or hiding a hidden one does nothing.
+void showBusyBox(ProgramState& st);
+void hideBusyBox(ProgramState& st);
+// Shows the busy box when it is hidden and removes it when it is shown.
 void busyBox(ProgramState& st);
 
 // The kit's one-button message box with the values the callers pass: the button text,
