@@ -425,5 +425,73 @@ TEST(LoadMap, KarteLadenReadsTheChosenMapHereOrWhereItWasChosen) {
   }
 }
 
+// "BAY.ERN" saves BAY.PCX and BAY.KTE: an existing file of either name is replaced only
+// after the overwrite question, a directory of either name is refused as a name.
+TEST(SaveMap, TheSaveAsDialogAsksAboutTheNamesWritten) {
+  const std::string typed =
+      keys("Home") + keys("Delete", 8) + "type BAY.ERN\n" + keys("Tab", 2) + keys("Enter");
+  struct Case {
+    const char* what;
+    const char* existing;  // a file, or with a trailing "/" a directory; nullptr: nothing
+    const char* shown;     // the window's text row 3, column 3 ("" for a save without asking)
+  } cases[] = {
+      {"nothing there", nullptr, ""},
+      {"a record", "BAY.KTE", "Kann sie UEBERSCHRIEBEN werden?"},
+      {"a picture", "bay.pcx", "Kann sie UEBERSCHRIEBEN werden?"},
+      {"a directory of the picture's name", "BAY.PCX/", "Fehler im NAMEN der Datei !"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapRig rig(typed);
+    const std::string existing = c.existing ? c.existing : "";
+    if (!existing.empty() && existing.back() == '/')
+      fs::create_directory(existing);
+    else if (!existing.empty())
+      writeAll(existing, "old");
+    if (*c.shown == '\0') {
+      saveMap(*rig.st);
+      EXPECT_EQ(readAll("BAY.KTE").size(), 128u);
+      EXPECT_TRUE(fs::exists("BAY.PCX"));
+      EXPECT_FALSE(fs::exists("BAY.ERN.KTE"));
+      continue;
+    }
+    EXPECT_THROW(saveMap(*rig.st), ScriptEnded);
+    const bool question = std::string(c.shown).starts_with("Kann");
+    EXPECT_EQ(question ? testing::textAt(rig.platform, 17, 6, 1, 3, 31)
+                       : testing::textAt(rig.platform, 22, 6, 3, 2, 27),
+              c.shown);
+    if (existing.back() != '/') {
+      EXPECT_EQ(readAll(existing), "old");
+    }
+  }
+}
+
+// ab.kte and AB.KTE, each with its picture: the file selector lists both as "ab.kte", and
+// each entry reads its own record and picture, whose reserved word the next save carries.
+TEST(LoadMap, OfTwoMapsAlikeButForCaseTheEntryChosenIsRead) {
+  struct Pair {
+    const char *kte, *pcx;
+    uint8_t reserved, colour;
+  } pairs[] = {{"ab.kte", "ab.pcx", 0x11, 3}, {"AB.KTE", "AB.PCX", 0x22, 5}};
+  for (int entry = 0; entry < 2; ++entry) {
+    SCOPED_TRACE(entry);
+    MapRig rig(keys("Alt+D") + keys("Right", entry) + keys("Enter", 2));
+    for (const Pair& p : pairs) {
+      fillBox(rig.platform.screen, {0, 0, 639, 479}, p.colour);
+      ASSERT_TRUE(saveMapFiles(*rig.st, "TMP.KTE", false));
+      fs::rename("TMP.PCX", p.pcx);
+      writeAll(p.kte, recordBytes(5.7f, 55.3f, 15.5f, 47.0f, p.reserved, 0));
+      fs::remove("TMP.KTE");
+    }
+    fillBox(rig.platform.screen, {0, 0, 639, 479}, 0);
+    loadMap(*rig.st, kLoadMapAsking);
+    // The list shows ab.kte first, AB.KTE second.
+    const Pair& chosen = pairs[entry];
+    EXPECT_EQ(rig.platform.screen.pixels[100 * kScreenWidth + 100], chosen.colour);
+    ASSERT_TRUE(saveMapFiles(*rig.st, "NEU.KTE", false));
+    EXPECT_EQ(static_cast<uint8_t>(readAll("NEU.KTE")[16]), chosen.reserved);
+  }
+}
+
 }  // namespace
 }  // namespace vemo

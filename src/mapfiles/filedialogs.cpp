@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "mapfiles/mapnames.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 
@@ -390,10 +391,26 @@ bool mayOverwrite(ProgramState& st) {
   return e.field == 1;
 }
 
+// What stands under the names a save of `full` writes: the file of its base name (up to
+// its first ".") with `extension`, and each companion beside it ("BAY.ERN.KTE" writes
+// BAY.KTE and BAY.PCX). kNothingThere when none exists, kIsFile when only files do;
+// anything else (a directory, a name the file system refuses) as fileTest gives it.
+int testWrittenNames(const std::string& full, const std::string& extension,
+                     std::initializer_list<const char*> companions) {
+  int found = fileTest(companionName(full, extension));
+  for (const char* companion : companions) {
+    if (found != kNothingThere && found != kIsFile) break;
+    const int test = fileTest(companionName(full, companion));
+    if (test != kNothingThere) found = test;
+  }
+  return found;
+}
+
 }  // namespace
 
 void saveAsDialog(ProgramState& st, std::string& name, const std::string& extension,
-                  int& asStandard, const std::string& title) {
+                  int& asStandard, const std::string& title,
+                  std::initializer_list<const char*> companions) {
   WindowKit& kit = st.kit;
   for (;;) {
     int h = 0;
@@ -422,13 +439,13 @@ void saveAsDialog(ProgramState& st, std::string& name, const std::string& extens
       continue;
     }
     const std::string full = typed + "." + extension;
-    const int test = fileTest(full);
-    if (test == 0) {
+    const int test = testWrittenNames(full, extension, companions);
+    if (test == kNothingThere) {
       name = full;
       return;
     }
     // A directory of that name, or a name the file system refuses, cannot be saved to.
-    if (test != 1) {
+    if (test != kIsFile) {
       nameWarning(st);
       continue;
     }

@@ -3,6 +3,7 @@
 // the base name of a new file, and the file-name check it uses.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,13 @@ std::string fileSelector(ProgramState& st, const std::string& path, std::string&
 inline constexpr char kSaveCancelled[] = "-1";
 // Asks for the base name of a new file. `name` in: its part before the first "."
 // pre-fills the field; out: the typed name + "." + `extension`, or kSaveCancelled when
-// cancelled.
-// `asStandard` receives the check box "als standard speichern" (1 = ticked). An existing
-// file is overwritten only after the user agreed.
+// cancelled. `asStandard` receives the check box "als standard speichern" (1 = ticked).
+// The caller writes the name's base (up to its first ".") with `extension` and with each
+// of the `companions` extensions ("BAY.ERN" for a map: BAY.KTE and BAY.PCX); when any of
+// these exists, the files are overwritten only after the user agreed.
 void saveAsDialog(ProgramState& st, std::string& name, const std::string& extension,
-                  int& asStandard, const std::string& title);
+                  int& asStandard, const std::string& title,
+                  std::initializer_list<const char*> companions = {});
 
 // The check of a typed file name: at most 64 characters, no blanks or control
 // characters, none of "/[]*?|<>+=;, and the double quote, at most one ".", a ":" only as

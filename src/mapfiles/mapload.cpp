@@ -7,6 +7,8 @@
 //   picture on the screen, window recentred, the record kept for the next save
 #include "mapfiles/mapload.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -33,19 +35,56 @@ std::string fileNameOf(const std::string& path) {
   return path.substr(directoryOf(path).size());
 }
 
-// The whole content of a file, or false when it cannot be read (a directory of that
-// name included: reading one throws in the stream library).
-bool readWholeFile(const std::string& dosName, std::string& bytes) {
-  std::string host;
-  if (fileTest(dosName) != kIsFile || resolveName(dosName, host) != 0) return false;
+bool isRegularFile(const std::string& hostPath) {
+  struct stat info {};
+  return ::stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The whole content of a host file, or false when it cannot be read (a directory of that
+// name included).
+bool readWholeFile(const std::string& hostPath, std::string& bytes) {
+  if (!isRegularFile(hostPath)) return false;
   try {
-    std::ifstream in(host, std::ios::binary);
+    std::ifstream in(hostPath, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
   } catch (const std::ios_base::failure&) {
     return false;
   }
+}
+
+// The host path of the picture beside the map file `mapPath`: the map file's own host name
+// with the picture's extension in the case of its own ("AB.KTE" -> "AB.PCX", "ab.kte" ->
+// "ab.pcx"), so that of two maps alike but for letter case each shows its own picture;
+// else the picture of that DOS name, found without regard to case. "" when there is none.
+std::string pictureHostPath(const std::string& mapPath, const std::string& dosPicture) {
+  std::string host;
+  if (resolveName(mapPath, host) == 0) {
+    const size_t slash = host.find_last_of('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = host.find('.', start);
+    const bool lowerExtension = dot != std::string::npos && dot + 1 < host.size() &&
+                                host[dot + 1] >= 'a' && host[dot + 1] <= 'z';
+    const std::string own =
+        host.substr(0, start) + companionName(host.substr(start), lowerExtension ? "pcx" : "PCX");
+    if (isRegularFile(own)) return own;
+  }
+  return resolveName(dosPicture, host) == 0 ? host : std::string();
+}
+
+// Whether the DOS path names a file in the working directory.
+bool inWorkingDirectory(const std::string& dosPath) {
+  std::string host;
+  if (resolveName(dosPath, host) != 0) return false;
+  const size_t slash = host.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : host.substr(0, slash);
+  struct stat there {
+  }, here{};
+  return ::stat(directory.c_str(), &there) == 0 && ::stat(".", &here) == 0 &&
+         there.st_dev == here.st_dev && there.st_ino == here.st_ino;
 }
 
 // The record of a map file; errors of the file itself go to the error report, except for
@@ -96,11 +135,11 @@ bool loadMapFile(ProgramState& st, const std::string& mapPath, bool standardMap)
   applyMapView(st.platform.screen, st.view);
 
   const std::string pictureName = companionName(fileNameOf(mapPath), "PCX");
-  const std::string picturePath = directoryOf(mapPath) + pictureName;
-  std::string picture, host;
+  const std::string host = pictureHostPath(mapPath, directoryOf(mapPath) + pictureName);
+  std::string picture;
   std::string header(kPcxHeaderBufferSize, ' ');
-  if (!readWholeFile(picturePath, picture) || !isScreenPicture(picture) ||
-      resolveName(picturePath, host) != 0 || openPcx(st.pcx, host, header) != kPcxReady) {
+  if (!readWholeFile(host, picture) || !isScreenPicture(picture) ||
+      openPcx(st.pcx, host, header) != kPcxReady) {
     refusePicture(st, previous, pictureName);
     return false;
   }
@@ -122,8 +161,10 @@ void loadMap(ProgramState& st, int mode) {
   const std::string name = trimBlanks(fileNameOf(chosen));
   if (name.empty()) return;
   // The map is read under its name in the current directory, where the save-as dialog
-  // writes; a map chosen elsewhere that has no namesake here is read where it is.
-  loadMapFile(st, fileTest(name) == kIsFile ? name : chosen);
+  // writes; a map chosen here (of two alike but for letter case, the very one chosen) or
+  // elsewhere without a namesake here is read as chosen.
+  const bool namesakeHere = !inWorkingDirectory(chosen) && fileTest(name) == kIsFile;
+  loadMapFile(st, namesakeHere ? name : chosen);
 }
 
 }  // namespace vemo

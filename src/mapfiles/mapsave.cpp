@@ -123,7 +123,7 @@ void finishInterruptedSave(const std::string& mapName) {
 void saveMap(ProgramState& st) {
   std::string name;
   int asStandard = 0;
-  saveAsDialog(st, name, "KTE", asStandard, "");
+  saveAsDialog(st, name, "KTE", asStandard, "", {"PCX"});
   if (name == kSaveCancelled) return;
   saveMapFiles(st, name, asStandard == 1);
 }
