@@ -1,6 +1,6 @@
 // The settings dialog "Einstellungen": what OK writes for each control, the marker size
-// that always starts at position 5, cancel and help leaving the record as it was, and
-// typed delimiters of any length.
+// that starts at the position of the stored one, cancel and help leaving the record as it
+// was, and typed delimiters of any length.
 #include "places/settingsdialog.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +48,15 @@ TEST(SettingsDialog, OkWritesEveryControl) {
     int16_t round, count;
     std::string delimiter;
   } cases[] = {
-      // untouched: the marker size is 108 whatever it was
-      {"", 108, 1, 0, 1, ";"},
+      // untouched: the marker size stays 36 (position 9)
+      {"", 36, 1, 0, 1, ";"},
       {"key Home\n", 180, 1, 0, 1, ";"},
       {"key End\n", 36, 1, 0, 1, ";"},
-      {"key Left\n", 126, 1, 0, 1, ";"},
+      {"key Left\n", 54, 1, 0, 1, ";"},
       // neighbours off, rounding on, counting off (Space toggles a check box)
       {"key Tab\nkey Space\nkey Tab\nkey Tab\nkey Space\nkey Tab\nkey Space\nkey Shift+Tab\n"
        "key Shift+Tab\nkey Shift+Tab\nkey Shift+Tab\n",
-       108, 0, 1, 0, ";"},
+       36, 0, 1, 0, ";"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -89,23 +89,40 @@ TEST(SettingsDialog, DelimiterOverwritesTheStoredPostalCode) {
 
 TEST(SettingsDialog, CancelAfterChangingEverythingLeavesTheRecordExactly) {
   ProgramSettings s = runDialog(
-      "key Right\nkey Tab\nkey Space\nkey Tab\ntype xyz\nkey Tab\nkey Space\nkey Tab\nkey Space\n"
+      "key Left\nkey Tab\nkey Space\nkey Tab\ntype xyz\nkey Tab\nkey Space\nkey Tab\nkey Space\n"
       "key Tab\nkey Tab\nkey Enter\n");
   EXPECT_EQ(encodeSettings(s), encodeSettings(before()));
 }
 
+// The number field starts at the position of the stored marker size; a size no position
+// gives (a settings file from elsewhere) starts at position 5, and OK then writes 108.
+TEST(SettingsDialog, UntouchedOkKeepsEveryMarkerSizeAPositionGives) {
+  for (int position = 1; position <= 9; ++position) {
+    PlacesRig rig(kToOk);
+    rig.st->settings.markerScale = markerScaleForPosition(position);
+    editSettings(*rig.st);
+    EXPECT_EQ(rig.st->settings.markerScale, markerScaleForPosition(position)) << position;
+  }
+  for (int other : {0, 100, -36}) {
+    PlacesRig rig(kToOk);
+    rig.st->settings.markerScale = static_cast<int16_t>(other);
+    editSettings(*rig.st);
+    EXPECT_EQ(rig.st->settings.markerScale, 108) << other;
+  }
+}
+
 TEST(SettingsDialog, EscAndKeysDoNotEndTheDialog) {
   ProgramSettings s = runDialog("key Esc\nkey F1\nkey Enter\n" + std::string(kToOk));
-  EXPECT_EQ(s.markerScale, 108);
+  EXPECT_EQ(s.markerScale, 36);
 }
 
 TEST(SettingsDialog, HelpThenOkLosesTheValuesChosenBefore) {
-  // Position 6 and neighbours off, help (the viewer closes with Esc), then OK untouched.
+  // Position 8 and neighbours off, help (the viewer closes with Esc), then OK untouched.
   ProgramSettings s = runDialog(
-      "key Right\nkey Tab\nkey Space\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n"
+      "key Left\nkey Tab\nkey Space\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n"
       "key Enter\nkey Esc\n" +
       std::string(kToOk));
-  EXPECT_EQ(s.markerScale, 108);
+  EXPECT_EQ(s.markerScale, 36);
   EXPECT_EQ(s.showNeighbours, 1);
 }
 

@@ -28,10 +28,19 @@ enum SettingsField {
 };
 
 constexpr int kDelimiterWidth = 16;
-constexpr int kInitialMarkerPosition = 5;
+constexpr int kMarkerPositions = 9;
+constexpr int kDefaultMarkerPosition = 5;  // for a marker size no position gives
+
+// The position of the number field whose marker size is the stored one, so that OK keeps
+// it; the middle position when none gives it.
+int markerPositionFor(int16_t markerScale) {
+  for (int position = 1; position <= kMarkerPositions; ++position)
+    if (markerScaleForPosition(position) == markerScale) return position;
+  return kDefaultMarkerPosition;
+}
 
 struct ChosenSettings {
-  int markerPosition = kInitialMarkerPosition;
+  int markerPosition = kDefaultMarkerPosition;
   int neighbours = 0, round = 0, countHits = 0;
   std::string delimiter;
 };
@@ -47,7 +56,8 @@ int runDialog(ProgramState& st, ChosenSettings& chosen) {
   printText(kit, handle, 1, 1, 0x71, "Programm:");
   printText(kit, handle, 4, 6, 0x71, "Datei:");
   beginForm(kit, handle, kSettingsFieldCount, kMarkerSize);
-  addNumberField(kit, kMarkerSize, 21, 1, 9, kInitialMarkerPosition, 0x74, "Groesse der Orte:");
+  addNumberField(kit, kMarkerSize, 21, 1, kMarkerPositions, markerPositionFor(s.markerScale), 0x74,
+                 "Groesse der Orte:");
   addCheckBox(kit, kNeighbours, 21, 3, 0x71, "Orte aus der Gegend anzeigen", 0x7C,
               s.showNeighbours != 0);
   setWindowColour(kit, handle, 0x74);

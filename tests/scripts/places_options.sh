@@ -1,7 +1,7 @@
 #!/bin/bash
 # "Parameter" and "Farben" on the bundled data with the keyboard alone: OK in the settings
-# dialog sets the marker divisor to 108, a changed "Meer" stores the new sea colour, and
-# both are in "C1.PDT" after "Ende".
+# dialog untouched keeps the marker divisor 36, a changed "Meer" stores the new sea colour,
+# and both are in "C1.PDT" after "Ende".
 . "$(dirname "$0")/lib.sh"
 enter_run_copy
 
@@ -60,6 +60,6 @@ for text in "Orte auf der karte              " "Orte aus datei     hervorgehoben
   "Meer       " "Fluesse    " "Autobahnen " "Text       "; do
   has colours.txt "$text"
 done
-[ "$(settings 89)" = 108 ] || fail "markerScale after Ende: $(settings 89)"
+[ "$(settings 89)" = 36 ] || fail "markerScale after Ende: $(settings 89)"
 [ "$(settings 18)" = 10 ] || fail "sea colour after Ende: $(settings 18)"
 echo "ok"
