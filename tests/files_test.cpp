@@ -2,6 +2,7 @@
 // and the error numbers of failed opens.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -151,6 +152,25 @@ TEST_F(DosFilesTest, OpeningMapsFailuresToErrorNumbers) {
   EXPECT_EQ(errorNumberOfErrno(EMFILE), 67);
   EXPECT_EQ(errorNumberOfErrno(ENAMETOOLONG), 64);
   EXPECT_EQ(errorNumberOfErrno(EIO), 57);
+}
+
+// A file's handle is closed when its last owner goes away, and when another file is
+// opened into it.
+TEST_F(DosFilesTest, AFileClosesItsHandleWhenItGoesAway) {
+  auto isOpen = [](int fd) { return ::fcntl(fd, F_GETFD) != -1; };
+  int first = 0, second = 0;
+  {
+    DosFile f = openFile("karte.kte", OpenMode::Read);
+    first = ::fileno(f.handle);
+    DosFile owner = std::move(f);
+    EXPECT_EQ(f.handle, nullptr);
+    ASSERT_EQ(tryOpenFile("notes", OpenMode::Read, f), 0);
+    second = ::fileno(f.handle);
+    EXPECT_TRUE(isOpen(first));
+    ASSERT_EQ(tryOpenFile("Liste.DBF", OpenMode::Read, owner), 0);
+    EXPECT_FALSE(isOpen(first));
+  }
+  EXPECT_FALSE(isOpen(second));
 }
 
 TEST_F(DosFilesTest, RandomRecordsAreCreatedReadAndWrittenInPlace) {

@@ -294,6 +294,22 @@ void dirSearch(DirSearch& search, std::string_view dosPattern, int attribute) {
   search.state = int(search.next);
 }
 
+DosFile::DosFile(DosFile&& other) noexcept
+    : handle(std::exchange(other.handle, nullptr)), hostPath(std::move(other.hostPath)) {}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (handle) std::fclose(handle);
+    handle = std::exchange(other.handle, nullptr);
+    hostPath = std::move(other.hostPath);
+  }
+  return *this;
+}
+
+DosFile::~DosFile() {
+  if (handle) std::fclose(handle);
+}
+
 int tryOpenFile(std::string_view dosName, OpenMode mode, DosFile& file) {
   std::string host;
   if (int error = resolveName(dosName, host)) return error;
@@ -302,8 +318,10 @@ int tryOpenFile(std::string_view dosName, OpenMode mode, DosFile& file) {
   std::FILE* f = std::fopen(host.c_str(), fopenMode(mode));
   if (!f && mode == OpenMode::Random && errno == ENOENT) f = std::fopen(host.c_str(), "w+b");
   if (!f) return errorNumberOfErrno(errno, host);
-  file.handle = f;
-  file.hostPath = host;
+  DosFile opened;
+  opened.handle = f;
+  opened.hostPath = host;
+  file = std::move(opened);
   return 0;
 }
 

@@ -84,15 +84,27 @@ enum class OpenMode {
   Random,  // records read and written, created when missing
 };
 
+// An open file. It owns its handle and closes it when it goes away, so that a raised error
+// leaves no file open; closeFile closes it earlier and reports a failed close (the end of a
+// written file), which the destructor cannot.
 struct DosFile {
   std::FILE* handle = nullptr;
   std::string hostPath;
+
+  DosFile() = default;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  ~DosFile();
 };
 
-// Opens without raising: 0, or the error number.
+// Opens without raising: 0, or the error number. A file open in `file` before is closed
+// on success.
 int tryOpenFile(std::string_view dosName, OpenMode mode, DosFile& file);
 // Opens or raises the error number.
 DosFile openFile(std::string_view dosName, OpenMode mode);
+// Closes the file now; a failed close raises its error number.
 void closeFile(DosFile& file);
 
 // Records of `length` bytes numbered from 1. Reading past the end gives zero bytes for
