@@ -1,14 +1,17 @@
-// The DBF reader on shapelib's DBF functions, with the header check before opening and
-// the numbering of live records.
+// The DBF reader on shapelib's DBF functions, with the header check before opening, the
+// numbering of live records, and the file read in large blocks through shapelib's I/O
+// hooks.
 #include "lists/dbf/dbfreader.h"
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -51,6 +54,148 @@ bool knownVersion(uint8_t v) {
   }
 }
 
+// shapelib reads a record by a seek to it and a read of it. Through the hooks below the
+// table is read in blocks instead: a seek only moves the reading position, and a read is
+// served from the block that holds it, so that reading the records in order costs one
+// system read a block rather than a seek and a read a record. A run of reads that goes on
+// where the last block ended doubles the block each time, from kFirstBlock up to
+// kLargestBlock; a read elsewhere starts again small. So a small table is read much as it
+// is asked for, and a table that shrinks while it is read is noticed at the next block.
+constexpr size_t kFirstBlock = 4096;
+constexpr size_t kLargestBlock = 1 << 20;
+
+class BlockReader {
+ public:
+  explicit BlockReader(std::FILE* file) : file_(file) {}
+  ~BlockReader() { std::fclose(file_); }
+  BlockReader(const BlockReader&) = delete;
+  BlockReader& operator=(const BlockReader&) = delete;
+
+  // Whole items of `size` bytes read; a short read leaves the position after what came.
+  SAOffset read(void* out, SAOffset size, SAOffset count) {
+    if (size == 0 || count > SIZE_MAX / size) return 0;
+    auto* to = static_cast<char*>(out);
+    const size_t wanted = size * count;
+    size_t done = 0;
+    while (done < wanted) {
+      if (!inBlock() && !fill(wanted - done)) break;
+      const size_t at = static_cast<size_t>(pos_ - blockStart_);
+      const size_t n = std::min(wanted - done, block_.size() - at);
+      std::memcpy(to + done, block_.data() + at, n);
+      done += n;
+      pos_ += n;
+    }
+    return done / size;
+  }
+
+  int seek(SAOffset offset, int whence) {
+    switch (whence) {
+      case SEEK_SET:
+        pos_ = offset;
+        return 0;
+      case SEEK_CUR:
+        pos_ += offset;  // unsigned: a step back wraps as shapelib means it
+        return 0;
+      case SEEK_END:
+        if (std::fseek(file_, 0, SEEK_END) != 0) return kSeekFailed;
+        filePos_ = static_cast<uint64_t>(std::ftell(file_));
+        pos_ = filePos_ + offset;
+        return 0;
+      default:
+        return kSeekFailed;
+    }
+  }
+
+  SAOffset tell() const { return pos_; }
+
+ private:
+  static constexpr int kSeekFailed = -1;
+
+  bool inBlock() const { return pos_ >= blockStart_ && pos_ - blockStart_ < block_.size(); }
+
+  // Reads the block that starts at the position: false at the end of the file or on a
+  // failing read.
+  bool fill(size_t wanted) {
+    const bool onward = pos_ == blockStart_ + block_.size() && !block_.empty();
+    size_t size = onward ? std::min(block_.size() * 2, kLargestBlock) : kFirstBlock;
+    size = std::max(size, std::min(wanted, kLargestBlock));
+    if (filePos_ != pos_) {
+      if (pos_ > static_cast<uint64_t>(LONG_MAX) ||
+          std::fseek(file_, static_cast<long>(pos_), SEEK_SET) != 0)
+        return false;
+      filePos_ = pos_;
+    }
+    block_.resize(size);
+    const size_t got = std::fread(block_.data(), 1, size, file_);
+    block_.resize(got);
+    blockStart_ = pos_;
+    filePos_ = pos_ + got;
+    return got > 0;
+  }
+
+  std::FILE* file_;
+  std::vector<char> block_;
+  uint64_t blockStart_ = 0;  // where the block lies in the file
+  uint64_t filePos_ = 0;     // where the stream stands
+  uint64_t pos_ = 0;         // where shapelib reads next
+};
+
+BlockReader* readerOf(SAFile file) {
+  return reinterpret_cast<BlockReader*>(file);
+}
+
+// Tables are only read: a request to write opens nothing.
+SAFile openForReading(const char* name, const char* access) {
+  if (std::strpbrk(access, "wa+")) return nullptr;
+  std::FILE* f = std::fopen(name, "rb");
+  if (!f) return nullptr;
+  // The blocks go straight into the reader's buffer, not through the stream's.
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  return reinterpret_cast<SAFile>(new BlockReader(f));
+}
+
+SAOffset readBlocks(void* out, SAOffset size, SAOffset count, SAFile file) {
+  return readerOf(file)->read(out, size, count);
+}
+SAOffset writeNothing(void*, SAOffset, SAOffset, SAFile) {
+  return 0;
+}
+SAOffset seekBlocks(SAFile file, SAOffset offset, int whence) {
+  return static_cast<SAOffset>(readerOf(file)->seek(offset, whence));
+}
+SAOffset tellBlocks(SAFile file) {
+  return readerOf(file)->tell();
+}
+int flushNothing(SAFile) {
+  return 0;
+}
+int closeBlocks(SAFile file) {
+  delete readerOf(file);
+  return 0;
+}
+constexpr int kNotRemoved = -1;
+int removeNothing(const char*) {
+  return kNotRemoved;
+}
+
+// shapelib reports its failures through this hook; the reader's error codes say it all.
+void quiet(const char*) {}
+
+SAHooks blockHooks() {
+  SAHooks hooks;
+  SASetupDefaultHooks(&hooks);
+  hooks.FOpen = openForReading;
+  hooks.FRead = readBlocks;
+  hooks.FWrite = writeNothing;
+  hooks.FSeek = seekBlocks;
+  hooks.FTell = tellBlocks;
+  hooks.FFlush = flushNothing;
+  hooks.FClose = closeBlocks;
+  hooks.Remove = removeNothing;
+  hooks.Error = quiet;
+  return hooks;
+}
+
 struct DbfCloser {
   void operator()(DBFInfo* h) const { DBFClose(h); }
 };
@@ -73,9 +218,6 @@ OpenTable* tableOf(int fileNo) {
   auto it = tables().find(fileNo);
   return it == tables().end() ? nullptr : &it->second;
 }
-
-// shapelib reports its failures through this hook; the reader's error codes say it all.
-void quiet(const char*) {}
 
 bool readHeader(const std::string& hostPath, DbfHeader& header) {
   std::FILE* f = std::fopen(hostPath.c_str(), "rb");
@@ -165,9 +307,7 @@ int OpenDBF(int fileNo, std::string_view name, int /*option1*/, int /*option2*/)
     std::fclose(probe);
     return kDbfNotDbase;
   }
-  SAHooks hooks;
-  SASetupDefaultHooks(&hooks);
-  hooks.Error = quiet;
+  SAHooks hooks = blockHooks();
   t.handle.reset(DBFOpenLL(host.c_str(), "rb", &hooks));
   if (!t.handle) return kDbfCannotOpen;
   // shapelib must see the table as the check did.
