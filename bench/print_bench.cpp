@@ -1,5 +1,6 @@
 // Speed of printing the whole screen in each of the four outputs, into LPT1.PRN through
-// the parallel port backend and into a printer in memory.
+// the parallel port backend, into a print queue of a private print service (from the
+// submission until the service has printed the job) and into a printer in memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "../tests/private_cupsd.h"
 #include "busy_screen.h"
 #include "platform/draw.h"
 #include "platform/printer_lpt.h"
@@ -62,5 +64,38 @@ void BM_PrintScreenIntoPrnFile(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_PrintScreenIntoPrnFile)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// Whether the service has printed every job, within 30 s.
+bool queueEmpty() {
+  for (int poll = 0; poll < 30000; ++poll) {
+    cups_job_t* jobs = nullptr;
+    int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Bench", 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    if (active == 0) return true;
+    usleep(1000);
+  }
+  return false;
+}
+
+void BM_PrintScreenIntoQueue(benchmark::State& state) {
+  static vemo::testing::PrivateCupsd cupsd({"Bench"});
+  if (!cupsd.error().empty()) {
+    state.SkipWithError(cupsd.error().c_str());
+    return;
+  }
+  setenv("VEMO_LPT1", "Bench", 1);
+  const Screen s = busyScreen(7);
+  const Output& out = kOutputs[state.range(0)];
+  LptPrinterPort printer("/nonexistent");  // no printer devices
+  for (auto _ : state) {
+    int port = 1;
+    printScreen(printer, screenFrame(s), out.resolution, port, 1, 1, 1, out.landscape);
+    if (port != 1 || !queueEmpty()) state.SkipWithError("the print did not go through");
+  }
+  unsetenv("VEMO_LPT1");
+  state.counters["bytes"] = double(fs::file_size(cupsd.output("Bench")));
+  state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_PrintScreenIntoQueue)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -142,17 +142,22 @@ TEST(PrintMap, TheChoicesReachTheRasterOutput) {
     std::vector<int> fields;
     const char* resolution;
     int landscape, patterns;
+    uint8_t land = 7;
   } cases[] = {
       {{kPrint}, "150", 1, 0},  // preselected: "quer", "Farben schwarz"
       {{kHoch, kPrint}, "150", 0, 0},
       {{kMuster, kPrint}, " 75", 1, 1},
       {{kHoch, kQuer, kMuster, kSchwarz, kPrint}, "   ", 1, 0},
       {{kHoch, kMuster, kPrint}, "   ", 0, 1},
+      {{kPrint}, "150", 1, 0, 2},  // the sea's colour as the land colour
+      {{kMuster, kPrint}, "150", 1, 1, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.fields) + " at \"" + c.resolution + "\"");
+    SCOPED_TRACE(::testing::PrintToString(c.fields) + " at \"" + c.resolution + "\", land " +
+                 std::to_string(c.land));
     PrintRig rig("expect Karte drucken\n" + activate(c.fields));
     setText(rig.st->settings.printResolution, c.resolution);
+    rig.st->settings.colourLand = c.land;
     std::vector<uint8_t> pixels = rig.platform.screen.pixels;
     std::string text = rig.textCells();
     printMap(*rig.st);
@@ -166,17 +171,25 @@ TEST(PrintMap, TheChoicesReachTheRasterOutput) {
       for (int x = 0; x < 640; ++x) {
         const uint8_t shown = rig.printer.screen[pixelIndex(x, y)];
         if (x >= 360 && y >= 14 && y < 476) {  // text rows 2-34, columns 46-80
-          ASSERT_EQ(shown, 7) << x << ", " << y;
+          ASSERT_EQ(shown, c.land) << x << ", " << y;
         } else {
           ASSERT_EQ(shown, pixels[pixelIndex(x, y)]) << x << ", " << y;
         }
       }
     }
+    // "Farben schwarz" prints that screen with the land colour and colour 0 exchanged,
+    // "als Muster" as it is.
+    std::vector<uint8_t> printed = rig.printer.screen;
+    if (!c.patterns) {
+      for (uint8_t& p : printed) p = p == c.land ? 0 : p == 0 ? c.land : p;
+    }
     MemoryPrinterPort expected;
     int port = 2;
     std::string resolution = c.resolution == std::string("   ") ? "" : c.resolution;
-    printScreen(expected, rig.printer.frame(), resolution, port, c.patterns, 1, 1, c.landscape);
+    printScreen(expected, {printed, kScreenWidth, rig.printer.rows}, resolution, port, c.patterns,
+                1, 1, c.landscape);
     EXPECT_EQ(rig.printer.bytes, expected.bytes);
+    EXPECT_EQ(rig.printer.jobTitle, "Vemo Karte 5.70-15.50 O, 47.00-55.30 N");
 
     // The side windows are back exactly as they were.
     EXPECT_EQ(rig.platform.screen.pixels, pixels);

@@ -1,6 +1,6 @@
 // Reading printer streams back: a print of the home map in each of the four outputs shows
-// the screen turned as printed, the streams the reader refuses, and the black-and-white
-// PNG of a preview.
+// the screen turned as printed, the land colour and colour 0 exchanged, the streams the reader
+// refuses, and the black-and-white PNG of a preview.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -99,6 +99,10 @@ TEST_F(HomeMapPrint, EachOutputShowsTheScreenTurnedAsPrinted) {
     EXPECT_GT(black, 1000);
     EXPECT_EQ(printer.screen[pixelIndex(500, 200)], 7);
 
+    // "Farben schwarz" prints that screen with the land colour (7) and colour 0
+    // exchanged: a dot for every colour but the land colour.
+    std::vector<uint8_t> exchanged = printer.screen;
+    for (uint8_t& p : exchanged) p = p == 7 ? 0 : p == 0 ? 7 : p;
     PrintPreview preview = decode(printer.bytes);
     ASSERT_EQ(preview.width, c.width);
     ASSERT_EQ(preview.height, c.height);
@@ -106,7 +110,7 @@ TEST_F(HomeMapPrint, EachOutputShowsTheScreenTurnedAsPrinted) {
     for (int py = 0; py < preview.height; ++py) {
       for (int px = 0; px < preview.width; ++px) {
         auto [x, y] = c.source(px, py);
-        bool expected = x >= 0 && printer.screen[pixelIndex(x, y)] != 0;
+        bool expected = x >= 0 && exchanged[pixelIndex(x, y)] != 0;
         wrong += preview.dot(px, py) != expected;
       }
     }

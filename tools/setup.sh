@@ -9,11 +9,12 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsqlite3-dev libshp-dev zlib1g-dev
+  libsdl2-dev libsqlite3-dev libshp-dev zlib1g-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 netpbm clang-format
   shapelib  # dbfdump, the figure the DBF import benchmark is held against
   mawk      # the awk the ASCII import benchmark is held against (awk may be gawk)
+  cups      # the print service the print queue tests start privately
 )
 tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm

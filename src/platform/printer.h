@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace vemo {
@@ -52,6 +53,8 @@ class PrinterPort {
   // The job ends, `complete` when every byte went through. False when the job's output
   // could not be finished (a file that cannot be put in place).
   virtual bool endJob(int, bool) { return true; }
+  // The title of the next jobs, for a backend whose jobs carry one (a print queue).
+  virtual void setJobTitle(std::string) {}
 };
 
 // No printer attached: every port answers with a time-out.
@@ -75,6 +78,7 @@ class MemoryPrinterPort : public PrinterPort {
   uint8_t sendBlock(int port, std::span<const uint8_t> bytes, size_t& sent) override;
   void beginJob(int port) override;
   bool endJob(int port, bool complete) override;
+  void setJobTitle(std::string title) override { jobTitle = std::move(title); }
 
   std::vector<uint8_t> bytes;
   uint8_t statusNow = kPrinterOk;
@@ -85,6 +89,7 @@ class MemoryPrinterPort : public PrinterPort {
   int lastPort = 0;
   int jobsBegun = 0, jobsEnded = 0;
   bool lastJobComplete = false;
+  std::string jobTitle;
 };
 
 }  // namespace vemo

@@ -6,15 +6,16 @@
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/signals.h"
 
 namespace vemo {
 
@@ -26,6 +27,12 @@ constexpr uint8_t kNoPort = kPrinterTimeOut | kPrinterIoError;
 
 std::string portName(int port) {
   return "LPT" + std::to_string(port);
+}
+
+// The print queue the environment names for the port; empty for none.
+std::string queueOfPort(int port) {
+  const char* name = std::getenv(("VEMO_" + portName(port)).c_str());
+  return name != nullptr ? name : "";
 }
 
 bool existsAsPort(const std::string& path) {
@@ -94,13 +101,7 @@ int createTemporary(const std::string& finalPath, std::string& tempPath) {
 // for `stallLimitMs` answers ETIMEDOUT.
 bool writeAll(int fd, const uint8_t* data, size_t length, int stallLimitMs, size_t& written,
               int& err) {
-  sigset_t pipeSignal, previous;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  sigset_t pending;
-  sigpending(&pending);
-  bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  HeldPipeSignal held;
   written = 0;
   err = 0;
   while (written < length) {
@@ -129,11 +130,6 @@ bool writeAll(int fd, const uint8_t* data, size_t length, int stallLimitMs, size
     }
     written += static_cast<size_t>(n);
   }
-  if (err == EPIPE && !alreadyPending) {
-    timespec none{0, 0};
-    sigtimedwait(&pipeSignal, nullptr, &none);
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return err == 0;
 }
 
@@ -144,6 +140,7 @@ PortRoute routeOfPort(int port, const std::string& deviceDir) {
   std::string named;
   if (resolveName(portName(port), named) == 0 && existsAsPort(named))
     return {PortTarget::NamedPort, named};
+  if (std::string queue = queueOfPort(port); !queue.empty()) return {PortTarget::Queue, queue};
   std::string number = std::to_string(port - 1);
   for (const std::string& device : {deviceDir + "/lp" + number, deviceDir + "/usb/lp" + number}) {
     if (exists(device)) return {PortTarget::Device, device};
@@ -153,8 +150,14 @@ PortRoute routeOfPort(int port, const std::string& deviceDir) {
   return {PortTarget::PrnFile, file};
 }
 
-LptPrinterPort::LptPrinterPort(std::string deviceDir, int stallLimitMs)
-    : deviceDir_(std::move(deviceDir)), stallLimitMs_(stallLimitMs) {}
+LptPrinterPort::LptPrinterPort(std::string deviceDir, int stallLimitMs, int queueTimeoutMs)
+    : deviceDir_(std::move(deviceDir)),
+      stallLimitMs_(stallLimitMs),
+      queueTimeoutMs_(queueTimeoutMs) {}
+
+void LptPrinterPort::setJobTitle(std::string title) {
+  jobTitle_ = std::move(title);
+}
 
 LptPrinterPort::~LptPrinterPort() {
   // A job still open when the program ends did not go through.
@@ -174,6 +177,8 @@ uint8_t LptPrinterPort::status(int port) {
   switch (route.target) {
     case PortTarget::None:
       return kNoPort;
+    case PortTarget::Queue:
+      return queueStatus(route.path, queueTimeoutMs_);
     case PortTarget::NamedPort:
     case PortTarget::Device: {
       int fd = openForWriting(route.path, 0);
@@ -207,6 +212,10 @@ void LptPrinterPort::beginJob(int port) {
     case PortTarget::None:
       j.failed = kNoPort;
       return;
+    case PortTarget::Queue:
+      j.queue = std::make_unique<QueueJob>(queueTimeoutMs_);
+      if (!j.queue->begin(route.path, jobTitle_)) j.failed = kPrinterFailed;
+      return;
     case PortTarget::NamedPort:
       // A file the user named LPTn holds one print: it is emptied first.
       j.fd = openForWriting(route.path, isRegularFile(route.path) ? O_TRUNC : 0);
@@ -227,6 +236,11 @@ uint8_t LptPrinterPort::sendBlock(int port, std::span<const uint8_t> bytes, size
   if (!j.open) beginJob(port);
   sent = 0;
   if (j.failed) return j.failed;
+  if (j.queue) {
+    if (!j.queue->send(bytes)) j.failed = kPrinterFailed;
+    sent = j.failed ? 0 : bytes.size();
+    return j.failed ? j.failed : kPrinterOk;
+  }
   int err = 0;
   if (!writeAll(j.fd, bytes.data(), bytes.size(), stallLimitMs_, sent, err))
     j.failed = statusOfErrno(err);
@@ -242,6 +256,13 @@ bool LptPrinterPort::endJob(int port, bool complete) {
   Job& j = job(port);
   if (!j.open) return true;
   bool ok = complete && j.failed == 0;
+  if (j.queue) {
+    // The job goes to the printer only when the service took all of it.
+    if (ok)
+      ok = j.queue->finish();
+    else
+      j.queue->cancel();
+  }
   // A print file reaches the disk before it replaces the earlier one.
   if (ok && !j.tempPath.empty() && ::fsync(j.fd) != 0) ok = false;
   if (j.fd >= 0 && ::close(j.fd) != 0) ok = false;

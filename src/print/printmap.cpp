@@ -9,7 +9,16 @@
 //        v
 //   side windows covered -> raster output -> cover closed
 //        -> "Druck abgebrochen !" when the printer stopped the transfer
+//
+// "Farben schwarz" prints a dot for every colour but 0. The land, the largest area of the
+// screen, would print solid black and whatever is drawn in colour 0 (the place names)
+// would be lost in it; so the raster output is given a copy of the screen in which the
+// land colour and colour 0 are exchanged: the land and the covering area are paper, what
+// is drawn in black is ink.
 #include "print/printmap.h"
+
+#include <cstdio>
+#include <vector>
 
 #include "data/records.h"
 #include "print/rasterprint.h"
@@ -78,6 +87,28 @@ std::string resolutionText(const ProgramSettings& s) {
   return trimmedText(s.printResolution).empty() ? std::string() : getText(s.printResolution);
 }
 
+// The frame as "Farben schwarz" prints it: the land colour and colour 0 exchanged.
+std::vector<uint8_t> landAsPaper(const FrameBuffer& frame, uint8_t land) {
+  std::vector<uint8_t> pixels(frame.pixels.begin(), frame.pixels.end());
+  for (uint8_t& p : pixels) {
+    if (p == land) {
+      p = 0;
+    } else if (p == 0) {
+      p = land;
+    }
+  }
+  return pixels;
+}
+
+// The title of the print job: the program and the map window.
+std::string jobTitle(const MapView& view) {
+  char title[80];
+  std::snprintf(title, sizeof title, "Vemo Karte %.2f-%.2f O, %.2f-%.2f N",
+                static_cast<double>(view.west), static_cast<double>(view.east),
+                static_cast<double>(view.south), static_cast<double>(view.north));
+  return title;
+}
+
 }  // namespace
 
 void waitForPrinter(ProgramState& st, int& port) {
@@ -105,9 +136,17 @@ void printMap(ProgramState& st) {
   clearWindow(st.kit, cover);
   presentNow(st.platform);
 
+  FrameBuffer frame = screenFrame(st.platform.screen);
+  std::vector<uint8_t> blackPrint;
+  if (!choice.patterns) {
+    blackPrint = landAsPaper(frame, land);
+    frame.pixels = blackPrint;
+  }
+  PrinterPort& printer = attachedPrinter(st.platform.printer);
+  printer.setJobTitle(jobTitle(st.view));
   int jobPort = st.settings.printerPort;  // a copy: a stopped transfer changes it
-  printScreen(attachedPrinter(st.platform.printer), screenFrame(st.platform.screen), resolution,
-              jobPort, choice.patterns ? 1 : 0, 1, 1, choice.landscape ? 1 : 0);
+  printScreen(printer, frame, resolution, jobPort, choice.patterns ? 1 : 0, 1, 1,
+              choice.landscape ? 1 : 0);
   closeWindow(st.kit, cover);
 
   if (jobPort == kPrintStopped) showMessage(st, "Druck abgebrochen !");

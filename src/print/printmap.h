@@ -12,8 +12,9 @@ void waitForPrinter(ProgramState& st, int& port);
 
 // Waits for the printer, asks for the orientation ("hoch" / "quer") and the colours ("als
 // Muster" / "Farben schwarz"), covers the windows beside the map with the land colour
-// and prints the screen on the chosen printer and port. A transfer stopped by the
-// printer is reported with "Druck abgebrochen !".
+// and prints the screen on the chosen printer and port ("Farben schwarz" with the land
+// colour and colour 0 exchanged, so that the land prints as paper). A transfer stopped
+// by the printer is reported with "Druck abgebrochen !".
 void printMap(ProgramState& st);
 
 }  // namespace vemo

@@ -18,6 +18,11 @@
 #   sql DB STATEMENTS         runs SQL on a database file (python3's sqlite3)
 #   bytes_at FILE OFFSET N    N bytes of FILE from OFFSET (counting from 0)
 #   colour_count PNG C X0 Y0 X1 Y1   how many pixels of the rectangle have colour C
+#   start_print_service QUEUE...   a print service of the script's own (a private cupsd,
+#                             tests/private_cupsd.sh), named in CUPS_SERVER, with raw queues
+#                             that write each job into $cups_dir/out/QUEUE.prn; it ends
+#                             with the script. No cupsd fails the script.
+#   wait_for_print_jobs       until that service has no job left to print
 # Script lines for the mouse, printed for a script file:
 #   mouse_click X Y           the pointer moves to X, Y, then a left click there
 #   mouse_menu places|map|file   the menu button of the map screen, then that sub-menu
@@ -165,4 +170,35 @@ mouse_menu() {
     map) mouse_click 110 174 && echo "expect Karte neu zeichnen" ;;
     file) mouse_click 110 230 && echo "expect DBF-Datei anzeigen" ;;
   esac
+}
+
+start_print_service() {
+  cups_dir=$(mktemp -d)
+  bash "$VEMO_SOURCE_DIR/tests/private_cupsd.sh" "$cups_dir" "$@" &
+  cups_pid=$!
+  trap 'stop_print_service; rm -rf "${work:-}"' EXIT
+  local _
+  for _ in $(seq 300); do
+    [ -e "$cups_dir/ready" ] && break
+    [ -e "$cups_dir/failed" ] && fail "no print service: $(cat "$cups_dir/failed")"
+    kill -0 "$cups_pid" 2> /dev/null || fail "the print service ended before it was ready"
+    sleep 0.1
+  done
+  [ -e "$cups_dir/ready" ] || fail "the print service was not ready within 30 s"
+  export CUPS_SERVER=$cups_dir/cups.sock
+}
+
+stop_print_service() {
+  kill "$cups_pid" 2> /dev/null
+  wait "$cups_pid" 2> /dev/null
+  rm -rf "$cups_dir"
+}
+
+wait_for_print_jobs() {
+  local _
+  for _ in $(seq 300); do
+    [ -z "$(lpstat -o 2> /dev/null)" ] && return
+    sleep 0.1
+  done
+  fail "the print service still has jobs after 30 s: $(lpstat -o)"
 }

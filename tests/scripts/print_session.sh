@@ -1,7 +1,8 @@
 #!/bin/bash
 # Printing end to end, by keyboard alone, in a working directory without LPT1 devices:
 # "Drucker" with HP Laser Jet, 150 DPI, LPT 1 and OK, then "Karte drucken" with OK writes
-# LPT1.PRN as a landscape laser print; vemo-prnview shows the screen turned as printed;
+# LPT1.PRN as a landscape laser print; vemo-prnview shows the screen turned as printed,
+# the land colour and colour 0 exchanged;
 # "Ende" stores the choice in C1.PDT.
 . "$(dirname "$0")/lib.sh"
 
@@ -117,11 +118,12 @@ pw, ph, depth, preview = png("preview.png")
 assert (sw, sh) == (640, 480)
 assert (pw, ph, depth) == (720, 640, 1), (pw, ph, depth)
 # What was printed: the screen with the side windows (text columns 46-80, rows 2-34)
-# covered in the land colour, 7 by default; "Farben schwarz" makes every colour but 0 a dot.
+# covered in the land colour, 7 by default, then the land colour and colour 0 exchanged;
+# "Farben schwarz" makes every colour but 0 a dot. So the land and the cover are paper.
+LAND = 7
 def printed(x, y):
-    if x >= 360 and 14 <= y < 476:
-        return True
-    return screen[y][x] != 0
+    colour = LAND if x >= 360 and 14 <= y < 476 else screen[y][x]
+    return {LAND: 0, 0: LAND}.get(colour, colour) != 0
 # "quer": turned clockwise, the left screen edge at the top, the bottom row on the left.
 wrong = 0
 for py in range(ph):
@@ -131,6 +133,7 @@ for py in range(ph):
         wrong += dot != expected
 assert wrong == 0, f"{wrong} dots differ"
 blank = sum(1 for y in range(480) for x in range(640) if not printed(x, y))
-assert blank > 1000, f"only {blank} pixels of colour 0: the comparison shows little"
+ink = 640 * 480 - blank
+assert blank > 1000 and ink > 1000, f"{blank} blank, {ink} printed: the comparison shows little"
 PY
 echo "ok"

@@ -1,0 +1,106 @@
+#!/bin/bash
+# Printing into a print queue, by keyboard alone, against a print service of the test's
+# own: with VEMO_LPT1 naming a raw queue, "Drucker" with HP Laser Jet, 150 DPI, LPT 1 and
+# OK, then "Karte drucken" with OK gives the queue the very bytes the same print writes
+# into LPT1.PRN without the variable, in one job titled with the program and the map
+# window; its "Farben schwarz" preview shows the map in black on white. A queue that does
+# not exist, a stopped queue and a service that is not running give "Drucker nicht
+# betriebsbereit !!!", whose OK asks again.
+. "$(dirname "$0")/lib.sh"
+
+if [ -e /dev/lp0 ] || [ -e /dev/usb/lp0 ]; then
+  # Without the variable LPT 1 is that device here: the print would go to a real printer.
+  echo "skipped: this machine has a printer device for LPT 1"
+  exit 0
+fi
+prnview="$(dirname "$VEMO_SCRIPT")/vemo-prnview"
+enter_run_copy
+rm -f LPT1 LPT1.PRN
+start_print_service Office Paused
+cupsdisable Paused || fail "cannot stop the queue Paused"
+
+# Main menu, "Orte aus Dateien anzeigen", "Drucker" (sixth entry); in the dialog: HP Laser
+# Jet (field 2), 150 DPI (field 5), LPT 1 stays on, OK (field 10). Then "Karte drucken"
+# (ninth entry of "Karte gestalten") and its "ok" (field 5); then "Ende".
+choose_printer='expect in der Gegend sind auch:
+key Enter
+expect Haupt-Menü
+key Tab 2
+key Enter
+expect Datei-Menü
+key Tab 5
+key Enter
+expect Drucker-Auswahl
+key Tab
+key Space
+key Tab 3
+key Space
+key Tab 5
+key Enter
+expect in der Gegend sind auch:
+key Enter
+expect Haupt-Menü
+key Tab
+key Enter
+expect Karte drucken
+key Tab 8
+key Enter'
+finish='expect in der Gegend sind auch:
+key Enter
+expect Haupt-Menü
+key Tab 4
+key Enter'
+printf '%s\nexpect    ok\nkey Tab 4\nkey Enter\n%s\n' "$choose_printer" "$finish" > print.vs
+
+rm -f C1.PDT
+VEMO_LPT1=Office run_script --no-mouse print.vs
+expect_status 0 "print into the queue Office"
+[ ! -e LPT1.PRN ] || fail "the print into the queue also wrote LPT1.PRN"
+wait_for_print_jobs
+queued=$cups_dir/out/Office.prn
+[ -f "$queued" ] || fail "the queue Office wrote nothing: $(tail -5 "$cups_dir/log/error_log")"
+[ "$(grep -c "^Office root 1 " "$cups_dir/log/page_log")" -eq 1 ] && [ "$(wc -l < "$cups_dir/log/page_log")" -eq 1 ] ||
+  fail "the print was not one job: $(cat "$cups_dir/log/page_log")"
+grep -q -F "Vemo Karte 5.70-15.50 O, 47.00-55.30 N" "$cups_dir/log/page_log" ||
+  fail "no job titled with the program and the map window"
+
+rm -f C1.PDT
+run_script --no-mouse print.vs
+expect_status 0 "print into LPT1.PRN"
+[ -f LPT1.PRN ] || fail "no LPT1.PRN"
+cmp "$queued" LPT1.PRN || fail "the queue's print differs from LPT1.PRN"
+
+# "Farben schwarz" of the standard map: coasts, borders, rivers, roads, discs and names in
+# black on the white land, not a page black almost everywhere.
+"$prnview" "$queued" preview.png > view.txt 2>&1 || fail "vemo-prnview refused the print: $(cat view.txt)"
+black=$(python3 - <<'PY'
+import struct, zlib
+data = open("preview.png", "rb").read()
+pos, idat = 8, b""
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    if kind == b"IHDR": width, height = struct.unpack(">II", data[pos + 8:pos + 16])
+    if kind == b"IDAT": idat += data[pos + 8:pos + 8 + n]
+    pos += 12 + n
+raw = zlib.decompress(idat)
+stride = (width + 7) // 8 + 1
+white = sum(bin(b).count("1") for y in range(height) for b in raw[y * stride + 1:(y + 1) * stride])
+print(100 * (width * height - white) // (width * height))
+PY
+)
+echo "black dots: $black %"
+[ "$black" -ge 3 ] && [ "$black" -le 40 ] || fail "the preview has $black % black dots, not 3 to 40 %"
+
+# A printer that is not ready: "Karte drucken" warns, OK asks again, cancel ends it.
+printf '%s\nexpect Drucker nicht betriebsbereit !!!\nkey Enter\nexpect Drucker nicht betriebsbereit !!!\nkey Tab\nkey Enter\n%s\n' \
+  "$choose_printer" "$finish" > refused.vs
+for case in "Nirgendwo $CUPS_SERVER" "Paused $CUPS_SERVER" "Office $cups_dir/none.sock"; do
+  read -r queue server <<< "$case"
+  rm -f C1.PDT LPT1.PRN
+  before=$(ls "$cups_dir/spool" | wc -l)
+  VEMO_LPT1=$queue CUPS_SERVER=$server run_script --no-mouse refused.vs
+  expect_status 0 "queue $queue on $server"
+  [ ! -e LPT1.PRN ] || fail "queue $queue: the print went into LPT1.PRN"
+  [ "$(ls "$cups_dir/spool" | wc -l)" -eq "$before" ] || fail "queue $queue: a job was queued"
+done
+echo "ok"
