@@ -173,6 +173,76 @@ TEST_F(BuiltPlaces, IslandsAndSpecialsLieWhereTheyAre) {
   EXPECT_GE(weinstadt->sizeClass, 5) << "26,000 people";
 }
 
+// Municipalities made of villages, which GeoNames lists by their villages only, lie at
+// their own seat with the marker class of their population, not on a neighbouring code
+// 17-22 km off as the smallest class.
+TEST_F(BuiltPlaces, MunicipalitiesOfVillagesLieAtTheirOwnSeat) {
+  const struct {
+    const char* code;
+    const char* name;
+    double lon, lat;  // the seat
+  } cases[] = {
+      {"30900", "Wedemark", 9.73, 52.53},    {"30916", "Isernhagen", 9.85, 52.47},
+      {"30938", "Burgwedel", 9.86, 52.49},   {"26802", "Moormerland", 7.43, 53.31},
+      {"26817", "Rhauderfehn", 7.61, 53.13}, {"76327", "Pfinztal", 8.53, 48.99},
+      {"76297", "Stutensee", 8.48, 49.09},
+  };
+  const std::vector<BuiltRow> rows = readPlaces(store);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [&](const BuiltRow& r) { return r.code == c.code && r.name == c.name; });
+    ASSERT_NE(it, rows.end());
+    EXPECT_LE(km(it->lon, it->lat, std::llround(c.lon * 1e4), std::llround(c.lat * 1e4)), 8.0);
+    EXPECT_GE(it->sizeClass, 4) << "18,000-29,000 people";
+  }
+}
+
+// Names too long for their 20 characters take the official short forms of their
+// location words instead of ending in a cut word.
+TEST_F(BuiltPlaces, LongNamesTakeTheShortFormsOfTheirLocationWords) {
+  const std::map<std::string, std::string> expected = {
+      {"85276", "Pfaffenhofen a.d.Ilm"}, {"61348", "Bad Homburg v.d.Höhe"},
+      {"55234", "Bermersheim v.d.Höhe"}, {"92358", "Seubersdorf i.d.OPf."},
+      {"97618", "Wülfershausen a.d.S."}, {"97631", "Bad Königshofen i.G."},
+  };
+  std::set<std::pair<std::string, std::string>> found;
+  for (const BuiltRow& r : readPlaces(store)) {
+    // Names are stored in code page 437; the expectations are UTF-8.
+    std::string utf8;
+    for (char ch : r.name) utf8 += ch == '\x94' ? "ö" : ch == '\x81' ? "ü" : std::string(1, ch);
+    found.insert({r.code, utf8});
+    EXPECT_EQ(utf8.find(".."), std::string::npos) << r.code << " " << utf8;
+    for (const char* cut : {" der.", " dem.", " in.", " an.", " i.", " a.d."})
+      EXPECT_FALSE(utf8.ends_with(cut)) << r.code << " " << utf8;
+  }
+  for (const auto& [code, name] : expected)
+    EXPECT_TRUE(found.count({code, name})) << code << " " << name;
+}
+
+// Codes that letters to large recipients carry are found at the recipient's town.
+TEST_F(BuiltPlaces, LargeRecipientCodesLieAtTheirRecipientsTown) {
+  const struct {
+    const char* code;
+    const char* town;
+    double lon, lat;
+  } cases[] = {
+      {"01001", "Dresden", 13.74, 51.05},
+      {"11011", "Berlin", 13.40, 52.52},
+      {"80788", "M\x81nchen", 11.58, 48.14},
+      {"90329", "N\x81rnberg", 11.08, 49.45},
+  };
+  const std::vector<BuiltRow> rows = readPlaces(store);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto it =
+        std::find_if(rows.begin(), rows.end(), [&](const BuiltRow& r) { return r.code == c.code; });
+    ASSERT_NE(it, rows.end());
+    EXPECT_EQ(it->name, c.town);
+    EXPECT_LE(km(it->lon, it->lat, std::llround(c.lon * 1e4), std::llround(c.lat * 1e4)), 5.0);
+  }
+}
+
 TEST_F(BuiltPlaces, MotorwaysArePolylinesInsideGermany) {
   vemo::open(store, kDatabase, "DRoad", vemo::Layout::MapPoint, 1);
   int rows = 0, lines = 0;

@@ -54,7 +54,7 @@ TEST_F(ProgramRun, ClosingTheWindowInADialogEndsLikeEnde) {
   std::string bytes = settingsBytes();
   ASSERT_EQ(bytes.size(), 128u);
   ProgramSettings s = decodeSettings(bytes);
-  EXPECT_EQ(std::string(s.delimiterText.data() + 19, 6), "01069 ");
+  EXPECT_EQ(std::string(s.delimiterText.data() + 19, 6), "01062 ");
   EXPECT_EQ(s.delimiterText[0], ';');
 }
 
@@ -82,7 +82,7 @@ TEST_F(ProgramRun, EndeKeepsReservedBytesAndWritesTheHomeWindow) {
   EXPECT_EQ(getText(end.reserved70), "cd");
   EXPECT_EQ(getText(end.reserved125), "ef");
   EXPECT_EQ(std::string(end.delimiterText.data(), 19), "," + std::string(18, ' '));
-  EXPECT_EQ(std::string(end.delimiterText.data() + 19, 6), "01067 ");
+  EXPECT_EQ(std::string(end.delimiterText.data() + 19, 6), "01001 ");
 }
 
 }  // namespace

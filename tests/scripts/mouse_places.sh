@@ -141,15 +141,15 @@ has chooser_help.txt "Grundbuchstaben: Ölsnitz unter O, Überlingen"
 expect_cell chosen.txt 49 3 "39104 "
 expect_cell chosen.txt 49 4 "Magdeburg"
 expect_cell after_chooser.txt 49 3 "39104 "
-has after_chooser.txt "39118 Magdeburg"
+has after_chooser.txt "39124 Magdeburg"
 # The clicked pixel (210, 210) of the home map as the editor shows it.
 has fixed.txt "Laenge : 11.42"
 has fixed.txt "Breite : 51.81"
 row=$(python3 -c "import sqlite3
 print(sqlite3.connect('C1.MDB').execute(\"SELECT F3, F4, F5, F6 FROM DORTE WHERE F1 = CAST('01067 ' AS BLOB) ORDER BY rowid\").fetchone())")
 [ "$row" = "(114200, 518100, 1, 5)" ] || fail "the row of 01067 after the editor: $row"
-has statistics.txt "01067  Dresden"
-has statistics.txt "09111  Chemnitz"
+has statistics.txt "01001  Dresden"
+has statistics.txt "09107  Chemnitz"
 has settings_help.txt "Groesse der Orte:"
 has colour_help.txt "Farben der Karte"
 expect_pixel red_sea.png 20 30 4 "the sea after \"Farben\""

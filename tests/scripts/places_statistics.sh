@@ -1,6 +1,7 @@
 #!/bin/bash
 # "Statistik" on the bundled data with counters set as a list import leaves them: the
-# group 010 shows its subgroups with their first places and sums past 16 bits in full.
+# group 010 shows its subgroups with their first places (0100: the large recipient
+# 01001) and sums past 16 bits in full.
 . "$(dirname "$0")/lib.sh"
 enter_run_copy
 
@@ -29,8 +30,8 @@ expect_status 3 "statistics session"
 # Row d + 1 of the result window's interior is screen row 10 + d; its column 1 is
 # screen column 19. The sums need 7 characters: the column widens to 7 from column 30
 # (screen column 48).
-expect_cell result.txt 19 16 "01067  Dresden               "
+expect_cell result.txt 19 16 "01062  Dresden               "
 expect_cell result.txt 48 16 " 700005"
-expect_cell result.txt 19 10 "                                      "
+expect_cell result.txt 19 10 "01001  Dresden                     0  "
 lacks result.txt "Gruppe:"
 echo "ok"

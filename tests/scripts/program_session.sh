@@ -59,9 +59,9 @@ EOF2
 run_script session.vs
 expect_status 0 "session"
 
-has start.txt "01067"  # the first place is the lowest postal code
+has start.txt "01001"  # the first place is the lowest postal code
 has previous.txt "99998"  # previous on the lowest code wraps to the highest
-has next.txt "01067"  # next on the highest code wraps back to the lowest
+has next.txt "01001"  # next on the highest code wraps back to the lowest
 
 # The screen pixel of a position on the home map.
 map_px() {
@@ -97,6 +97,6 @@ done
 # "Ende" leaves the current postal code in characters 20-25 of the delimiter text.
 [ "$(stat -c %s C1.PDT)" -eq 128 ] || fail "C1.PDT is $(stat -c %s C1.PDT) bytes, not 128"
 [ "$(bytes_at C1.PDT 91 1)" = ";" ] || fail "C1.PDT lost the delimiter"
-[ "$(bytes_at C1.PDT 110 6)" = "01067 " ] ||
+[ "$(bytes_at C1.PDT 110 6)" = "01001 " ] ||
   fail "C1.PDT holds \"$(bytes_at C1.PDT 110 6)\", not the current postal code"
 echo "ok"
