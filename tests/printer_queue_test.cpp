@@ -156,7 +156,7 @@ TEST_F(QueueService, AJobArrivesAsItWasSent) {
 }
 
 TEST_F(QueueService, QueuesThatAreNotReady) {
-  ASSERT_EQ(std::system("cupsdisable Paused && cupsreject Closed"), 0);
+  ASSERT_EQ(std::system("PATH=$PATH:/usr/sbin; cupsdisable Paused && cupsreject Closed"), 0);
   LptPrinterPort lpt(devices_);
   for (const char* name : {"Paused", "Closed", "Nirgendwo"}) {
     SCOPED_TRACE(name);
@@ -170,7 +170,7 @@ TEST_F(QueueService, AJobCancelledPartWayStopsTheTransfer) {
   lpt.beginJob(1);
   size_t sent = 0;
   EXPECT_EQ(lpt.sendBlock(1, bytesOf("first bytes"), sent), kPrinterOk);
-  ASSERT_EQ(std::system("cancel -a Office"), 0);
+  ASSERT_EQ(std::system("PATH=$PATH:/usr/sbin; cancel -a Office"), 0);
   const std::string rest = everyByte(1000);
   uint8_t answer = kPrinterOk;
   for (int block = 0; block < 20 && printerReady(answer); ++block)

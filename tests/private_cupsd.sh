@@ -13,6 +13,7 @@
 # device finishes its jobs without writing anything; hence the backend of its own, in a
 # private ServerBin whose other folders are links to the system's.
 set -u
+export PATH=$PATH:/usr/sbin  # cupsd and lpadmin, also for a user whose PATH lacks it
 dir=${1:?usage: private_cupsd.sh DIR QUEUE...}
 shift
 sock=$dir/cups.sock
@@ -23,8 +24,7 @@ failed() {
   exit 1
 }
 
-cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
-[ -x "$cupsd" ] || failed "no cupsd (the package cups, tools/setup.sh installs it)"
+cupsd=$(command -v cupsd) || failed "no cupsd (the package cups, tools/setup.sh installs it)"
 system_bin=/usr/lib/cups
 [ -d "$system_bin/filter" ] || failed "no $system_bin of the print service"
 
@@ -92,7 +92,7 @@ pid=$!
 trap 'kill "$pid" 2> /dev/null; wait "$pid"; exit 0' TERM INT
 trap 'kill "$pid" 2> /dev/null' EXIT
 
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   kill -0 "$pid" 2> /dev/null || failed "cupsd ended at once: $(cat "$dir"/log/cupsd.out "$dir"/log/error_log 2> /dev/null)"
   lpstat -r > /dev/null 2>&1 && break
   sleep 0.1

@@ -186,6 +186,7 @@ start_print_service() {
   done
   [ -e "$cups_dir/ready" ] || fail "the print service was not ready within 30 s"
   export CUPS_SERVER=$cups_dir/cups.sock
+  export PATH=$PATH:/usr/sbin  # cupsdisable and the like
 }
 
 stop_print_service() {
