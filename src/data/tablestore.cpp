@@ -11,8 +11,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -60,6 +62,44 @@ struct Connection {
   std::map<sqlite3_stmt*, Cursor*> running;   // running statements and their cursor
 };
 
+// A cursor's position and the calls that move it (retrieve, insert, checkpoint, eof, bof
+// and currentIndex leave it as it is):
+//
+//                          open, setIndex, rollback
+//                                     |
+//                                     v
+//                              +-------------+
+//                              |  Undefined  |
+//                              +-------------+
+//    moveFirst, moveLast, seekEq,  |     ^  seekRowId of a missing row,
+//    seekGe, seekRowId; moveNext   |     |  update of a row gone meanwhile
+//    as moveFirst, movePrevious    |     |
+//    as moveLast                   v     |
+//   +-----+  moveNext, seekEq,  +-------------+  deleteCurrent   +---------+
+//   | Eof |<--------------------|             |----------------->| Deleted |
+//   +-----+  seekGe past the    |    OnRow    |<-----------------+---------+
+//      |     last row           |             |  moveNext, movePrevious
+//      +----------------------->|             |
+//        movePrevious as        +-------------+
+//        moveLast                  |     ^
+//              movePrevious before |     |  moveNext as moveFirst
+//              the first row       v     |
+//                              +-------------+
+//                              |     Bof     |
+//                              +-------------+
+//
+//   * Empty: moveFirst or moveLast, or a move acting as one, on a table without rows.
+//     moveFirst, moveLast and the seeks start from every position. From Deleted the
+//     moves end as from OnRow: on a row, Eof or Bof. moveNext stays at Eof and Empty,
+//     movePrevious at Bof and Empty.
+//   * OnRow has two forms: running (`run` set: the running statement's result row is the
+//     current row, and its rowid and key are read from it) and settled (`rowid` and `key`
+//     hold the row). Only moveFirst, moveNext and the seeks make a running cursor; any
+//     write, checkpoint or other move settles it (dropRun, dropAllRuns).
+//   * Invariants, asserted in debug builds by checkCursor: a running cursor is OnRow, its
+//     statement is of a running kind and the connection's `running` map names this cursor
+//     for it; `key` holds one value for each key column of the index (none in stored
+//     order). Deleted keeps the deleted row's rowid and key for the next move.
 enum class Position { Undefined, OnRow, Deleted, Eof, Bof, Empty };
 
 // A key as stored: a table changed by another tool may hold any type in any column, and
@@ -322,6 +362,38 @@ void closeConnection(TableStoreState& s, Connection* c) {
   std::erase_if(s.connections, [c](const auto& p) { return p.get() == c; });
 }
 
+[[maybe_unused]] bool isRunningOp(Op op) {
+  switch (op) {
+    case Op::RunFrom:
+    case Op::RunEqualAfter:
+    case Op::RunAfter:
+    case Op::RunNotNull:
+    case Op::SeekEq:
+    case Op::SeekGe:
+    case Op::SeekAfter:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Debug builds: the cursor's invariants hold and, after a call, the cursor is in one of
+// the positions the call may leave (an empty list: any position).
+void checkCursor([[maybe_unused]] const Cursor& cur,
+                 [[maybe_unused]] std::initializer_list<Position> allowed = {}) {
+#ifndef NDEBUG
+  assert(cur.key.size() == (cur.index ? static_cast<size_t>(cur.index->keyCount) : 0u));
+  if (cur.run) {
+    assert(cur.pos == Position::OnRow);
+    assert(isRunningOp(cur.runOp));
+    auto it = cur.conn->running.find(cur.run);
+    assert(it != cur.conn->running.end() && it->second == &cur);
+  }
+  assert(allowed.size() == 0 ||
+         std::find(allowed.begin(), allowed.end(), cur.pos) != allowed.end());
+#endif
+}
+
 Cursor& cursorOf(TableStoreState& s, int handle) {
   if (s.last && s.lastHandle == handle) return *s.last;
   auto it = s.cursors.find(handle);
@@ -568,6 +640,7 @@ void seek(Cursor& cur, Op op, std::string_view key) {
   bytes.resize(static_cast<size_t>(index.seekWidth), ' ');
   cur.seekKey.bytes = std::move(bytes);
   if (!startRun(cur, op)) cur.pos = Position::Eof;
+  checkCursor(cur, {Position::OnRow, Position::Eof});
 }
 
 void seek(Cursor& cur, Op op, int64_t key) {
@@ -576,6 +649,7 @@ void seek(Cursor& cur, Op op, int64_t key) {
   if (index.seekType != ColumnType::Fixed) raiseError(kErrBadCall);
   cur.seekKey.number = key;
   if (!startRun(cur, op)) cur.pos = Position::Eof;
+  checkCursor(cur, {Position::OnRow, Position::Eof});
 }
 
 // Column access for the record layouts.
@@ -746,6 +820,7 @@ int64_t rowIdOf(const Cursor& cur) {
 template <typename R>
 void retrieveRow(TableStore& store, int handle, R& out) {
   Cursor& cur = onRow(cursorFor<R>(store, handle));
+  checkCursor(cur);
   if constexpr (std::is_same_v<R, PlaceRecord>) out.rowId = rowIdOf(cur);
   if (cur.run) {
     // The running statement stands on the current row: rowid and key columns first.
@@ -782,6 +857,7 @@ void updateRow(TableStore& store, int handle, const R& row) {
           return stmt;
         }(),
         Position::Undefined);
+  checkCursor(cur, {Position::OnRow, Position::Undefined});
 }
 
 template <typename R>
@@ -908,6 +984,7 @@ void setIndex(TableStore& store, int handle, std::string_view index) {
   }
   cur.key.assign(cur.keyTypes.size(), KeyValue{});
   cur.pos = Position::Undefined;
+  checkCursor(cur, {Position::Undefined});
 }
 
 std::string currentIndex(const TableStore& store, int handle) {
@@ -916,11 +993,15 @@ std::string currentIndex(const TableStore& store, int handle) {
 }
 
 void moveFirst(TableStore& store, int handle) {
-  moveForward(cursorOf(*store.state, handle), true);
+  Cursor& cur = cursorOf(*store.state, handle);
+  moveForward(cur, true);
+  checkCursor(cur, {Position::OnRow, Position::Empty});
 }
 
 void moveLast(TableStore& store, int handle) {
-  moveBackward(cursorOf(*store.state, handle), true);
+  Cursor& cur = cursorOf(*store.state, handle);
+  moveBackward(cur, true);
+  checkCursor(cur, {Position::OnRow, Position::Empty});
 }
 
 void moveNext(TableStore& store, int handle) {
@@ -938,6 +1019,7 @@ void moveNext(TableStore& store, int handle) {
     case Position::Empty:
       break;
   }
+  checkCursor(cur, {Position::OnRow, Position::Eof, Position::Empty});
 }
 
 void movePrevious(TableStore& store, int handle) {
@@ -955,6 +1037,7 @@ void movePrevious(TableStore& store, int handle) {
     case Position::Empty:
       break;
   }
+  checkCursor(cur, {Position::OnRow, Position::Bof, Position::Empty});
 }
 
 bool eof(const TableStore& store, int handle) {
@@ -990,6 +1073,7 @@ bool seekRowId(TableStore& store, int handle, int64_t rowId) {
   sqlite3_stmt* stmt = statement(cur, Op::KeyOf);
   sqlite3_bind_int64(stmt, 1, rowId);
   position(cur, stmt, Position::Undefined);
+  checkCursor(cur, {Position::OnRow, Position::Undefined});
   return cur.pos == Position::OnRow;
 }
 
@@ -1032,6 +1116,7 @@ void deleteCurrent(TableStore& store, int handle) {
   sqlite3_bind_int64(stmt, 1, cur.rowid);
   step(stmt);
   cur.pos = Position::Deleted;
+  checkCursor(cur, {Position::Deleted});
 }
 
 void checkpoint(TableStore& store) {
@@ -1044,7 +1129,10 @@ void rollback(TableStore& store) {
     // A failed write may have rolled the transaction back already.
     if (!sqlite3_get_autocommit(c->db)) exec(*c, "ROLLBACK");
   }
-  for (auto& [handle, cur] : store.state->cursors) cur.pos = Position::Undefined;
+  for (auto& [handle, cur] : store.state->cursors) {
+    cur.pos = Position::Undefined;
+    checkCursor(cur, {Position::Undefined});
+  }
 }
 
 void createDatabase(std::string_view file, std::initializer_list<std::string_view> tables) {
