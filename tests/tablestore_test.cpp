@@ -224,6 +224,32 @@ TEST_F(TableStoreTest, UpdateOfKeyFieldKeepsTheRow) {
   EXPECT_EQ(currentPlz(), "99999 ");
 }
 
+// The counter alone is written: the row keeps every other column, the handle its place
+// in the order, and a row that is not there is reported, not made.
+TEST_F(TableStoreTest, HitCounterUpdateWritesOnlyTheCounter) {
+  setIndex(store, 1, "ORT");
+  seekEq(store, 1, "DRESDEN");
+  const PlaceRecord dresden = current();
+  setIndex(store, 1, "PLZ");
+  seekEq(store, 1, "10115 ");
+  FixedText<10> counter;
+  setText(counter, " 42");
+  EXPECT_TRUE(updateHitCounter(store, 1, dresden.rowId, counter));
+  EXPECT_EQ(currentPlz(), "10115 ");
+  moveNext(store, 1);
+  EXPECT_EQ(currentPlz(), "52062 ");
+  EXPECT_FALSE(updateHitCounter(store, 1, 9999, counter));
+  checkpoint(store);
+  setIndex(store, 1, "ORT");
+  seekEq(store, 1, "DRESDEN");
+  const PlaceRecord now = current();
+  EXPECT_EQ(now.F7, counter);
+  EXPECT_TRUE(now.F1 == dresden.F1 && now.F2 == dresden.F2 && now.F3 == dresden.F3 &&
+              now.F4 == dresden.F4 && now.F5 == dresden.F5 && now.F6 == dresden.F6 &&
+              now.F8 == dresden.F8 && now.rowId == dresden.rowId);
+  EXPECT_EQ(errorOf([&] { updateHitCounter(store, 3, dresden.rowId, counter); }), 52);
+}
+
 TEST_F(TableStoreTest, DeleteLeavesNoCurrentRowUntilAMove) {
   setIndex(store, 1, "PLZ");
   seekEq(store, 1, "10115 ");

@@ -38,6 +38,7 @@ enum class Op {
   KeyOf,
   Insert,
   Update,
+  UpdateCounter,  // the hit counter F7 alone
   Delete,
   // Running statements for moves forward: every row from the first, the rows with the
   // current key after the current rowid (index orders), the rows after the current key;
@@ -276,6 +277,8 @@ std::string statementSql(const TableDef& t, const IndexDef* index, Op op) {
         s += std::string(i ? ", " : "") + t.columns[i].name + " = ?";
       return s + " WHERE rowid = ?";
     }
+    case Op::UpdateCounter:
+      return "UPDATE " + table + " SET F7 = ? WHERE rowid = ?";
     case Op::Delete:
       return "DELETE FROM " + table + " WHERE rowid = ?";
     case Op::RunFrom:
@@ -316,7 +319,8 @@ void dropAllRuns(Connection& c) {
 }
 
 sqlite3_stmt* statement(Cursor& cur, Op op) {
-  bool positional = op != Op::Row && op != Op::Insert && op != Op::Update && op != Op::Delete;
+  bool positional = op != Op::Row && op != Op::Insert && op != Op::Update &&
+                    op != Op::UpdateCounter && op != Op::Delete;
   const IndexDef* index = positional ? cur.index : nullptr;
   auto id = std::make_tuple(cur.table, index, op);
   auto it = cur.conn->statements.find(id);
@@ -1117,6 +1121,19 @@ void deleteCurrent(TableStore& store, int handle) {
   step(stmt);
   cur.pos = Position::Deleted;
   checkCursor(cur, {Position::Deleted});
+}
+
+bool updateHitCounter(TableStore& store, int handle, int64_t rowId, const FixedText<10>& counter) {
+  Cursor& cur = cursorFor<PlaceRecord>(store, handle);
+  // No index holds the counter, so the cursor's position and key stay as they are.
+  dropAllRuns(*cur.conn);
+  ensureTransaction(*cur.conn);
+  sqlite3_stmt* stmt = statement(cur, Op::UpdateCounter);
+  StatementUse use{stmt};
+  bindText(stmt, 1, counter);
+  sqlite3_bind_int64(stmt, 2, rowId);
+  step(stmt);
+  return sqlite3_changes(cur.conn->db) > 0;
 }
 
 void checkpoint(TableStore& store) {

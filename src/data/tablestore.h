@@ -63,6 +63,10 @@ void insert(TableStore& store, int handle, const PlaceRecord& row);
 void insert(TableStore& store, int handle, const MapPoint& row);
 void insert(TableStore& store, int handle, const HelpLine& row);
 void deleteCurrent(TableStore& store, int handle);  // the store's "delete"
+// Writes the hit counter F7 of the place row of that identity, and no other column of
+// it; the handle's position stays. False, with nothing written, when the table has no
+// such row. For passes that change the counters of many rows.
+bool updateHitCounter(TableStore& store, int handle, int64_t rowId, const FixedText<10>& counter);
 
 // Writes every pending change of all open tables to the database files.
 void checkpoint(TableStore& store);

@@ -3,8 +3,10 @@
 #include "lists/plzmatch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -95,6 +97,19 @@ void drawMarker(ListImport& run, int index) {
   });
 }
 
+// The counter text of a number of hits: blank without hits, else the number with one
+// leading blank.
+FixedText<10> hitCounterText(uint64_t hits) {
+  FixedText<10> counter;
+  counter.fill(' ');
+  if (hits == 0) return counter;
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, hits).ptr;
+  const size_t n = std::min(static_cast<size_t>(end - digits), counter.size() - 1);
+  std::memcpy(counter.data() + 1, digits, n);
+  return counter;
+}
+
 void recordHit(ListImport& run, int index, bool rounded) {
   ImportPlace& p = run.places[static_cast<size_t>(index)];
   run.st.placeRecord = run.table.rows[static_cast<size_t>(index)];
@@ -158,20 +173,14 @@ void writeHitCounters(ListImport& run, const std::function<void(int)>& afterRow)
   if (run.st.settings.countHits != 1) return;
   TableStore& t = run.st.tables;
   checkpoint(t);  // whatever came before is not part of this change
-  setIndex(t, kPlaceTable, "");
-  PlaceRecord row;
-  size_t i = 0;
   try {
-    for (moveFirst(t, kPlaceTable); !eof(t, kPlaceTable); moveNext(t, kPlaceTable), ++i) {
-      retrieve(t, kPlaceTable, row);
-      if (i >= run.table.rows.size() || row.F1 != run.table.rows[i].F1)
-        raiseError(kErrNoCurrentRecord);
-      const uint64_t hits = run.places[i].hits;
-      FixedText<10> counter;
-      setText(counter, hits == 0 ? std::string() : " " + std::to_string(hits));
+    // The rows as the import read them, each with its identity and its counter then:
+    // only the counters that change are written, and nothing else of their rows.
+    for (size_t i = 0; i < run.places.size(); ++i) {
+      const PlaceRecord& row = run.table.rows[i];
+      const FixedText<10> counter = hitCounterText(run.places[i].hits);
       if (row.F7 == counter) continue;
-      row.F7 = counter;
-      update(t, kPlaceTable, row);
+      if (!updateHitCounter(t, kPlaceTable, row.rowId, counter)) raiseError(kErrNoCurrentRecord);
       if (afterRow) afterRow(static_cast<int>(i));
     }
   } catch (...) {
