@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup build run test bench fuzz clean format
+.PHONY: all setup build run test bench docs fuzz clean format
 
 all: build
 
@@ -22,6 +22,10 @@ test: build
 
 bench: build
 	cd $(BUILD)/run && ../vemo-bench
+
+# The README's screenshots docs/start.png and docs/liste.png, made anew by the program.
+docs: build
+	@tools/docs/docs.sh $(BUILD)
 
 # The libFuzzer harnesses of tests/fuzz, built with clang in their own build directory and
 # run FUZZ_SECONDS each in fork mode with FUZZ_FORKS workers (FUZZ_TARGETS: a subset).
