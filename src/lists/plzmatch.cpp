@@ -138,8 +138,8 @@ void openImportWindows(ListImport& run, const std::string& nearbyTitle) {
   setTitle(kit, kNearbyWindow, 1, 0x70, nearbyTitle);
   clearWindow(kit, kNearbyWindow);
   openWindow(kit, 46, 29, 80, 34, 2, 0x74, "", run.resultWindow, &run.st.saveBuffer);
-  printText(kit, run.resultWindow, 1, 1, 0x70, "gefunden:");
-  printText(kit, run.resultWindow, 1, 2, 0x74, "gerundet:");
+  printText(kit, run.resultWindow, 1, 1, 0x70, std::string(kExactLabel));
+  printText(kit, run.resultWindow, 1, 2, 0x74, std::string(kRoundedLabel));
 }
 
 void matchPlz(ListImport& run, std::string_view text) {
@@ -161,8 +161,8 @@ void paintImport(ListImport& run, bool now) {
               getText(run.table.rows[static_cast<size_t>(line.place)].F2));
   }
   if (run.exact + run.rounded > 0) {
-    printText(kit, run.resultWindow, 11, 1, 0x70, " " + std::to_string(run.exact));
-    printText(kit, run.resultWindow, 11, 2, 0x74, " " + std::to_string(run.rounded));
+    printText(kit, run.resultWindow, kCountColumn, 1, 0x70, resultCount(run.exact));
+    printText(kit, run.resultWindow, kCountColumn, 2, 0x74, resultCount(run.rounded));
   }
   refreshDisplay(run.st.platform);
   run.lastPaintMs = t;

@@ -59,6 +59,14 @@ struct ListImport {
   bool pending = false;  // lines or counts not yet painted
 };
 
+// The result window's two labels, and where and how it writes each count after its label
+// (once there is a hit at all).
+inline constexpr std::string_view kExactLabel = "gefunden:", kRoundedLabel = "gerundet:";
+inline constexpr int kCountColumn = 11;
+inline std::string resultCount(uint64_t count) {
+  return " " + std::to_string(count);
+}
+
 // Reads the place table and prepares the lookups. Leaves handle 1 in stored order.
 void beginImport(ListImport& run);
 // The result window with its two labels; the places window titled `nearbyTitle`.

@@ -1,0 +1,348 @@
+// Speed and memory of vemo-plz on the bundled "C1.MDB" (skipped when it or the tool has
+// not been built), with a generated address list of 1,000,000 lines such as
+// "Müller GmbH;Hauptstr. 5;01067;Dresden" (codes drawn from the table, 2 % codes that do
+// not exist, 1 % with the leading zero dropped):
+//   * vemo-plz writing the outcome CSV of the list to a file, against the same join in
+//     mawk (the table's codes as a TSV file, then the list) and against a plain C++ loop
+//     (1 MB blocks, each line cut at ";" and blanks, fields of 4 to 6 bytes looked up in
+//     a std::unordered_map, rows gathered and written a megabyte at a time). All three
+//     write the same CSV, byte for byte (checked), and are timed in the same run: the
+//     counters "ratio_mawk" and "ratio_loop" are vemo-plz / mawk and vemo-plz / loop;
+//   * the peak resident size of vemo-plz reading 10,000,000 lines (the list ten times)
+//     from a pipe, its output to /dev/null.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "plz/addresslist.h"
+#include "plz/output.h"
+
+extern char** environ;
+
+namespace vemo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLines = 1000000;
+constexpr int kRssCopies = 10;
+constexpr useconds_t kSampleMicroseconds = 2000;
+
+// The join in awk: codes.tsv (code, name, longitude, latitude of the first row of each
+// code; latitude 0 for a place without position), then the list cut at ";" and blanks.
+constexpr const char* kJoinAwk = R"AWK(
+BEGIN { ORS = "\r\n"; print "record,field,text,outcome,plz,name,longitude,latitude" }
+NR == FNR {
+  split($0, c, "\t")
+  if (c[4] == "0.0000") lost[c[1]] = "," c[1] "," c[2] ",,"
+  else row[c[1]] = "," c[1] "," c[2] "," c[3] "," c[4]
+  next
+}
+{
+  sub(/\r$/, "")
+  n = split($0, f, /[; ]/)
+  hit = 0
+  for (i = 1; i <= n; i++) {
+    t = f[i]; k = length(t)
+    if (k < 4 || k > 6) continue
+    hit = 1
+    if (t in row) { print FNR "," i "," t ",exact" row[t]; continue }
+    z = "0" t
+    if (k == 4 && t ~ /^[0-9]+$/ && z in row) { print FNR "," i "," t ",exact" row[z]; continue }
+    if (t in lost) { print FNR "," i "," t ",no position" lost[t]; continue }
+    print FNR "," i "," t ",not found,,,,"
+  }
+  if (!hit) print FNR ",,,no code,,,,"
+}
+)AWK";
+
+std::string utf8Of(std::string_view cp437) {
+  std::string out;
+  plz::appendListText(out, cp437);
+  return out;
+}
+
+// The scratch directory: the place table, the list, the codes for awk. Built once.
+struct PlzData {
+  fs::path dir;
+  plz::ListSettings settings;
+  PlzTable table;
+  bool ok = false;
+  PlzData() {
+    const fs::path source = VEMO_RUN_DIR "/C1.MDB";
+    if (!fs::exists(source) || !fs::exists(VEMO_BINARY_DIR "/vemo-plz")) return;
+    dir = fs::temp_directory_path() / ("vemo_plz_bench_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(source, dir / "C1.MDB");
+    settings = plz::listSettingsOf(defaultSettings());
+    plz::loadPlaceTable((dir / "C1.MDB").string(), table);
+    std::vector<std::string> codes, zeroCodes;
+    std::ofstream tsv(dir / "codes.tsv", std::ios::binary);
+    for (const PlaceRecord& r : table.rows) {
+      const std::string code = trimmedText(r.F1);
+      if (table.rows[static_cast<size_t>(table.codes.find(r.F1.data()))].rowId != r.rowId)
+        continue;  // not the first row of its code
+      codes.push_back(code);
+      if (code[0] == '0') zeroCodes.push_back(code);
+      tsv << code << '\t' << utf8Of(trimmedText(r.F2)) << '\t' << plz::fixedDegrees(r.F3) << '\t'
+          << plz::fixedDegrees(r.F4) << '\n';
+    }
+    std::ofstream(dir / "join.awk") << kJoinAwk;
+    static const char* const kNames[] = {"Müller GmbH", "Schmidt & Söhne", "Meier KG",
+                                         "Schulz",      "Bäckerei Weiß",   "Fischer AG"};
+    static const char* const kStreets[] = {"Hauptstr.", "Marienplatz", "Am Markt", "Goethestraße",
+                                           "Lindenallee"};
+    static const char* const kTowns[] = {"Dresden", "München", "Köln", "Berlin", "Ort"};
+    std::mt19937 rng(42);
+    std::ofstream text(dir / "liste.txt", std::ios::binary);
+    for (int i = 0; i < kLines; ++i) {
+      const auto pick = rng() % 100;
+      std::string code;
+      if (pick < 2)
+        code = std::to_string(100000 + rng() % 900000).substr(1);  // mostly not a code
+      else if (pick < 3)
+        code = zeroCodes[rng() % zeroCodes.size()].substr(1);
+      else
+        code = codes[rng() % codes.size()];
+      text << kNames[rng() % 6] << ';' << kStreets[rng() % 5] << ' ' << 1 + rng() % 120 << ';'
+           << code << ';' << kTowns[rng() % 5] << "\r\n";
+    }
+    ok = true;
+  }
+  ~PlzData() {
+    if (ok) fs::remove_all(dir);
+  }
+};
+
+PlzData& plzData() {
+  static PlzData data;
+  return data;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The peak resident size (KiB) of a running process so far: VmHWM of its own memory
+// since it started its program, 0 when it has ended. (The rusage of a child counts the
+// memory of the spawning process it started in, this benchmark's.)
+long peakKiBOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return 0;
+}
+
+// Runs a program with its standard input and output on files (input may be -1: the
+// parent's); returns its wall time and its peak resident size in KiB (sampled every few
+// milliseconds up to its end), or a time < 0 when it failed.
+struct ChildRun {
+  double seconds = -1;
+  long peakKiB = 0;
+};
+ChildRun runChild(const std::vector<std::string>& argv, int in, const fs::path& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (in >= 0) posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ChildRun result;
+  if (rc != 0) return result;
+  int status = 0;
+  if (in >= 0) ::close(in);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    result.peakKiB = std::max(result.peakKiB, peakKiBOf(pid));
+    ::usleep(kSampleMicroseconds);
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) result.seconds = seconds(start);
+  return result;
+}
+
+// The hash of the plain loop's map, looked up by string_view.
+struct ViewHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+};
+using CodeMap = std::unordered_map<std::string, std::string, ViewHash, std::equal_to<>>;
+
+// The plain loop: the same rows as vemo-plz writes for this list and these settings.
+void plainLoop(const PlzData& data, const fs::path& listPath, const fs::path& outPath) {
+  CodeMap located, lost;
+  for (const PlaceRecord& r : data.table.rows) {
+    const std::string code = trimmedText(r.F1);
+    if (located.count(code) || lost.count(code)) continue;
+    const std::string columns = "," + code + "," + utf8Of(trimmedText(r.F2));
+    if (r.F4 == 0)
+      lost[code] = columns + ",,\r\n";
+    else
+      located[code] =
+          columns + "," + plz::fixedDegrees(r.F3) + "," + plz::fixedDegrees(r.F4) + "\r\n";
+  }
+  const int in = ::open(listPath.c_str(), O_RDONLY);
+  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::string rows = "record,field,text,outcome,plz,name,longitude,latitude\r\n";
+  const auto number = [&](uint64_t n) {
+    char digits[24];
+    rows.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  };
+  uint64_t record = 0;
+  const auto cutLine = [&](std::string_view line) {
+    ++record;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    bool hit = false;
+    uint64_t field = 1;
+    for (size_t start = 0; start <= line.size(); ++field) {
+      size_t end = line.find_first_of("; ", start);
+      if (end == std::string_view::npos) end = line.size();
+      const std::string_view t = line.substr(start, end - start);
+      start = end + 1;
+      if (t.size() < 4 || t.size() > 6) continue;
+      hit = true;
+      number(record), rows += ',', number(field), rows += ',', rows += t;
+      char zero[8] = "0";
+      t.copy(zero + 1, t.size());
+      auto it = located.find(t);
+      if (it == located.end() && t.size() == 4 &&
+          t.find_first_not_of("0123456789") == std::string_view::npos)
+        it = located.find(std::string_view(zero, 5));
+      if (it != located.end()) {
+        rows += ",exact", rows += it->second;
+      } else if (auto l = lost.find(t); l != lost.end()) {
+        rows += ",no position", rows += l->second;
+      } else {
+        rows += ",not found,,,,\r\n";
+      }
+    }
+    if (!hit) number(record), rows += ",,,no code,,,,\r\n";
+    if (rows.size() >= (1 << 20)) {
+      if (::write(out, rows.data(), rows.size()) != static_cast<ssize_t>(rows.size())) std::abort();
+      rows.clear();
+    }
+  };
+  std::vector<char> block(1 << 20);
+  std::string carried;  // the start of a line the last block cut off
+  for (ssize_t got; (got = ::read(in, block.data(), block.size())) > 0;) {
+    std::string_view rest(block.data(), static_cast<size_t>(got));
+    for (size_t lf; (lf = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(lf + 1)) {
+      if (carried.empty()) {
+        cutLine(rest.substr(0, lf));
+      } else {
+        carried += rest.substr(0, lf);
+        cutLine(carried);
+        carried.clear();
+      }
+    }
+    carried += rest;
+  }
+  if (!carried.empty()) cutLine(carried);
+  if (::write(out, rows.data(), rows.size()) != static_cast<ssize_t>(rows.size())) std::abort();
+  ::close(in);
+  ::close(out);
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
+void BM_VemoPlzAgainstMawkAndLoop(benchmark::State& state) {
+  PlzData& data = plzData();
+  if (!data.ok) {
+    state.SkipWithError("no bundled data or no vemo-plz in the build directory");
+    return;
+  }
+  const fs::path list = data.dir / "liste.txt";
+  const std::vector<std::string> tool = {VEMO_BINARY_DIR "/vemo-plz", "--db",
+                                         (data.dir / "C1.MDB").string(), list.string()};
+  const std::vector<std::string> awk = {"mawk", "-f", (data.dir / "join.awk").string(),
+                                        (data.dir / "codes.tsv").string(), list.string()};
+  double tools = 0, awks = 0, loops = 0;
+  for (auto _ : state) {
+    const ChildRun t = runChild(tool, -1, data.dir / "tool.csv");
+    const ChildRun a = runChild(awk, -1, data.dir / "awk.csv");
+    const auto start = std::chrono::steady_clock::now();
+    plainLoop(data, list, data.dir / "loop.csv");
+    const double loop = seconds(start);
+    if (t.seconds < 0 || a.seconds < 0) {
+      state.SkipWithError("vemo-plz or mawk failed");
+      return;
+    }
+    if (!sameFile(data.dir / "tool.csv", data.dir / "awk.csv") ||
+        !sameFile(data.dir / "tool.csv", data.dir / "loop.csv")) {
+      state.SkipWithError("vemo-plz, mawk and the loop wrote different rows");
+      return;
+    }
+    state.SetIterationTime(t.seconds);
+    tools += t.seconds, awks += a.seconds, loops += loop;
+  }
+  state.counters["mawk_s"] = awks / static_cast<double>(state.iterations());
+  state.counters["loop_s"] = loops / static_cast<double>(state.iterations());
+  state.counters["ratio_mawk"] = tools / awks;
+  state.counters["ratio_loop"] = tools / loops;
+}
+BENCHMARK(BM_VemoPlzAgainstMawkAndLoop)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_VemoPlzPeakRss10MLines(benchmark::State& state) {
+  PlzData& data = plzData();
+  if (!data.ok) {
+    state.SkipWithError("no bundled data or no vemo-plz in the build directory");
+    return;
+  }
+  const std::vector<std::string> tool = {VEMO_BINARY_DIR "/vemo-plz", "--db",
+                                         (data.dir / "C1.MDB").string(), "-"};
+  long peak = 0;
+  for (auto _ : state) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) std::abort();
+    // The writer of the pipe: the list ten times.
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      ::close(pipeFds[0]);
+      std::vector<char> block(1 << 20);
+      for (int copy = 0; copy < kRssCopies; ++copy) {
+        const int in = ::open((data.dir / "liste.txt").c_str(), O_RDONLY);
+        for (ssize_t got; (got = ::read(in, block.data(), block.size())) > 0;)
+          if (::write(pipeFds[1], block.data(), static_cast<size_t>(got)) != got) ::_exit(1);
+        ::close(in);
+      }
+      ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    const ChildRun t = runChild(tool, pipeFds[0], "/dev/null");
+    ::waitpid(writer, nullptr, 0);
+    if (t.seconds < 0) {
+      state.SkipWithError("vemo-plz failed");
+      return;
+    }
+    state.SetIterationTime(t.seconds);
+    peak = std::max(peak, t.peakKiB);
+  }
+  state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_VemoPlzPeakRss10MLines)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vemo

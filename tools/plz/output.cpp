@@ -1,0 +1,244 @@
+// The output block, the text of a list as UTF-8, and the rows in CSV, TSV and GeoJSON.
+#include "plz/output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+
+namespace vemo::plz {
+
+namespace {
+
+// The length of the UTF-8 sequence of a character of two bytes or more at `s`, or 0 when
+// none starts there (overlong forms, surrogates and code points past U+10FFFF are none).
+size_t utf8SequenceAt(std::string_view s) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const auto tail = [&](size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
+  const unsigned char lead = b(0);
+  if (lead >= 0xC2 && lead <= 0xDF) return tail(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!tail(1) || !tail(2)) return 0;
+    if (lead == 0xE0 && b(1) < 0xA0) return 0;   // overlong
+    if (lead == 0xED && b(1) >= 0xA0) return 0;  // surrogate
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!tail(1) || !tail(2) || !tail(3)) return 0;
+    if (lead == 0xF0 && b(1) < 0x90) return 0;   // overlong
+    if (lead == 0xF4 && b(1) >= 0x90) return 0;  // past U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+void putCodePoint(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+constexpr std::string_view kCsvHeader = "record,field,text,outcome,plz,name,longitude,latitude\r\n";
+constexpr std::string_view kTsvHeader =
+    "record\tfield\ttext\toutcome\tplz\tname\tlongitude\tlatitude\n";
+constexpr std::string_view kFeaturesStart = "{\"type\":\"FeatureCollection\",\"features\":[";
+constexpr std::string_view kFeaturesEnd = "\n]}\n";
+
+}  // namespace
+
+void Output::putNumber(uint64_t n) {
+  char digits[20];
+  size_t i = sizeof digits;
+  do {
+    digits[--i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  put(std::string_view(digits + i, sizeof digits - i));
+}
+
+void Output::putLong(std::string_view s) {
+  flush();
+  while (s.size() > kBlock) {
+    put(s.substr(0, kBlock));
+    flush();
+    s.remove_prefix(kBlock);
+  }
+  put(s);
+}
+
+void Output::flush() {
+  size_t done = 0;
+  while (done < used_) {
+    const ssize_t n = ::write(fd_, block_.data() + done, used_ - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw OutputFailed{errno};
+    }
+    done += static_cast<size_t>(n);
+  }
+  used_ = 0;
+}
+
+void appendListText(std::string& out, std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (const size_t n = c >= 0x80 ? utf8SequenceAt(bytes.substr(i)) : 0) {
+      out.append(bytes.substr(i, n));
+      i += n;
+      continue;
+    }
+    putCodePoint(out, cp437ToUnicode(c));
+    ++i;
+  }
+}
+
+std::string fixedDegrees(int64_t value) {
+  const uint64_t magnitude =
+      value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  std::string places = std::to_string(magnitude % 10000);
+  places.insert(0, 4 - places.size(), '0');
+  return (value < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + places;
+}
+
+RowWriter::RowWriter(Output& out, Format format, const PlzTable& table)
+    : out_(out), format_(format), table_(table), separator_(format == Format::Tsv ? '\t' : ',') {
+  located_.reserve(table.rows.size());
+  for (const PlaceRecord& row : table.rows) located_.push_back(placeColumns(row, true));
+  const std::string s(1, separator_);
+  noPlace_ = s + s + s + s + (format == Format::Csv ? "\r\n" : "\n");
+}
+
+std::string RowWriter::quoted(std::string_view utf8) const {
+  std::string out;
+  switch (format_) {
+    case Format::Csv:
+      if (utf8.find_first_of(",\"") == std::string_view::npos) return std::string(utf8);
+      out += '"';
+      for (char c : utf8) {
+        if (c == '"') out += '"';  // a quote inside is doubled
+        out += c;
+      }
+      out += '"';
+      return out;
+    case Format::Tsv:  // the text holds no tab nor line end
+      return std::string(utf8);
+    case Format::GeoJson:
+      out += '"';
+      for (char c : utf8) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+      }
+      out += '"';
+      return out;
+  }
+  std::abort();
+}
+
+// The columns after the outcome: code, name, longitude, latitude (the last two empty for
+// a place without position), and the row's end.
+std::string RowWriter::placeColumns(const PlaceRecord& row, bool located) const {
+  std::string text;
+  appendListText(text, trimmedText(row.F1));
+  const std::string code = quoted(text);
+  text.clear();
+  appendListText(text, trimmedText(row.F2));
+  const std::string name = quoted(text);
+  const std::string lon = located ? fixedDegrees(row.F3) : "";
+  const std::string lat = located ? fixedDegrees(row.F4) : "";
+  if (format_ == Format::GeoJson)
+    return ",\"plz\":" + code + ",\"name\":" + name +
+           "},\"geometry\":{\"type\":\"Point\",\"coordinates\":[" + lon + "," + lat + "]}}";
+  const std::string s(1, separator_);
+  return s + code + s + name + s + lon + s + lat + (format_ == Format::Csv ? "\r\n" : "\n");
+}
+
+void RowWriter::begin() {
+  out_.put(format_ == Format::Csv   ? kCsvHeader
+           : format_ == Format::Tsv ? kTsvHeader
+                                    : kFeaturesStart);
+}
+
+void RowWriter::end() {
+  if (format_ == Format::GeoJson) out_.put(kFeaturesEnd);
+  out_.flush();
+}
+
+void RowWriter::putText(std::string_view bytes) {
+  scratch_.clear();
+  appendListText(scratch_, bytes);
+  if (format_ == Format::Tsv ||
+      (format_ == Format::Csv && scratch_.find_first_of(",\"") == std::string::npos))
+    out_.put(scratch_);
+  else
+    out_.put(quoted(scratch_));
+}
+
+void RowWriter::startRow(uint64_t record, uint64_t field, std::string_view text,
+                         std::string_view outcome) {
+  if (format_ == Format::GeoJson) {
+    out_.put(firstFeature_ ? "\n" : ",\n");
+    firstFeature_ = false;
+    out_.put("{\"type\":\"Feature\",\"properties\":{\"record\":");
+    out_.putNumber(record);
+    out_.put(",\"field\":");
+    out_.putNumber(field);
+    out_.put(",\"text\":");
+    putText(text);
+    out_.put(",\"outcome\":\"");
+    out_.put(outcome);
+    out_.put('"');
+    return;
+  }
+  out_.putNumber(record);
+  out_.put(separator_);
+  if (field != 0) out_.putNumber(field);
+  out_.put(separator_);
+  putText(text);
+  out_.put(separator_);
+  out_.put(outcome);
+}
+
+void RowWriter::lookedUp(uint64_t record, uint64_t field, std::string_view text,
+                         const PlzMatch& match) {
+  const bool located = match.outcome == PlzOutcome::Exact || match.outcome == PlzOutcome::Rounded;
+  if (format_ == Format::GeoJson && !located) return;  // a feature has a position
+  switch (match.outcome) {
+    case PlzOutcome::Exact:
+    case PlzOutcome::Rounded:
+      startRow(record, field, text, match.outcome == PlzOutcome::Exact ? kExact : kRounded);
+      out_.put(located_[static_cast<size_t>(match.row)]);
+      return;
+    case PlzOutcome::NoPosition:
+      startRow(record, field, text, kNoPosition);
+      out_.put(placeColumns(table_.rows[static_cast<size_t>(match.row)], false));
+      return;
+    case PlzOutcome::NotFound:
+    case PlzOutcome::Skipped:
+      startRow(record, field, text, kNotFound);
+      out_.put(noPlace_);
+      return;
+  }
+}
+
+void RowWriter::noCode(uint64_t record, uint64_t field, std::string_view text) {
+  if (format_ == Format::GeoJson) return;
+  startRow(record, field, text, kNoCode);
+  out_.put(noPlace_);
+}
+
+}  // namespace vemo::plz

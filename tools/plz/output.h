@@ -1,0 +1,91 @@
+// What vemo-plz writes: one row for each field of a list that was looked up and one for
+// each record without a field of a code's length, as CSV (RFC 4180: a header row, CR LF
+// line ends, fields quoted where they hold a comma or a quote), as TSV, or as a GeoJSON
+// FeatureCollection of the rows that found a place. All text is UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lists/plzlookup.h"
+
+namespace vemo::plz {
+
+enum class Format { Csv, Tsv, GeoJson };
+
+// A write to the output that failed, with its errno (EPIPE: the reader has gone).
+struct OutputFailed {
+  int error;
+};
+
+// The output stream: bytes gathered in a large block and written to a file descriptor
+// when it is full and at flush(). A failing write throws OutputFailed.
+class Output {
+ public:
+  explicit Output(int fd) : fd_(fd), block_(kBlock) {}
+  void put(std::string_view s) {
+    if (s.size() > kBlock - used_) return putLong(s);
+    s.copy(block_.data() + used_, s.size());
+    used_ += s.size();
+  }
+  void put(char c) {
+    if (used_ == kBlock) flush();
+    block_[used_++] = c;
+  }
+  void putNumber(uint64_t n);
+  void flush();
+
+ private:
+  static constexpr size_t kBlock = 1 << 18;
+  void putLong(std::string_view s);
+  int fd_;
+  std::vector<char> block_;
+  size_t used_ = 0;
+};
+
+// The bytes of a list as UTF-8: UTF-8 sequences as they stand, every other byte (and
+// every control byte) as the program shows it in code page 437, byte 0 as a blank; so
+// the result holds no control character whatever the list held.
+void appendListText(std::string& out, std::string_view bytes);
+
+// A fixed-point coordinate (degrees x 10000) as a decimal with its four places.
+std::string fixedDegrees(int64_t value);
+
+// The outcome words of the rows.
+inline constexpr std::string_view kExact = "exact", kRounded = "rounded",
+                                  kNoPosition = "no position", kNotFound = "not found",
+                                  kNoCode = "no code";
+
+// Writes the rows in one format. The columns of each place are made once, when the
+// writer is made, so that a row costs its numbers, its text and one copy.
+class RowWriter {
+ public:
+  RowWriter(Output& out, Format format, const PlzTable& table);
+  void begin();  // the header row, or the start of the FeatureCollection
+  // The row of a field looked up (`match` not Skipped): its record and field number and
+  // its text as looked up (trimmed).
+  void lookedUp(uint64_t record, uint64_t field, std::string_view text, const PlzMatch& match);
+  // The row of a record without a field of a code's length; `field` 0 and `text` empty
+  // when no one field was the code field.
+  void noCode(uint64_t record, uint64_t field, std::string_view text);
+  void end();  // the end of the FeatureCollection; flushes the output
+
+ private:
+  void startRow(uint64_t record, uint64_t field, std::string_view text, std::string_view outcome);
+  void putText(std::string_view bytes);
+  std::string placeColumns(const PlaceRecord& row, bool located) const;
+  std::string quoted(std::string_view utf8) const;
+
+  Output& out_;
+  Format format_;
+  const PlzTable& table_;
+  char separator_;
+  std::vector<std::string> located_;  // for each row of the table: its columns, located
+  std::string noPlace_;               // the columns of a row that names no place
+  std::string scratch_;
+  bool firstFeature_ = true;
+};
+
+}  // namespace vemo::plz
