@@ -98,6 +98,7 @@ TEST(FieldCutter, LineAndFieldNumbers) {
       {"a\n\n\r\n", "1.1=a 1$ 2$ 3$"},                          // empty lines count
       {"\xEF\xBB\xBF;;x\n", "1.3=x 1$"},                        // the mark is no byte
       {"\xEF\xBB\xBF", ""},
+      {"\xEF\xBB", "1.1=\xEF\xBB 1$"},  // the start of a mark alone is text
       {"", ""},
       {"1234567;12\r\r\n", "1.2=12 1$ 2$"},
   };

@@ -13,7 +13,7 @@ build_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 netpbm clang-format
   shapelib  # dbfdump, the figure the DBF import benchmark is held against
-  mawk      # the awk the ASCII import benchmark is held against (awk may be gawk)
+  mawk      # the awk the list benchmarks are held against (the ASCII import, vemo-plz)
   cups      # the print service the print queue tests start privately
 )
 tool_packages=(

@@ -39,8 +39,11 @@ class FieldCutter {
  private:
   static constexpr size_t kLongest = 6;  // the longest field handed on
   void reset() { length_ = blanks_ = 0, tooLong_ = false; }
+  static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
   template <typename F, typename L>
   void endField(char c, F& onField, L& onLineEnd);
+  template <typename F, typename L>
+  void notAMark(F& onField, L& onLineEnd);
 
   bool ends_[256] = {};
   char text_[8] = {};
@@ -81,18 +84,22 @@ void FieldCutter::endField(char c, F& onField, L& onLineEnd) {
 }
 
 template <typename F, typename L>
+void FieldCutter::notAMark(F& onField, L& onLineEnd) {
+  // The bytes matched so far are text.
+  const int matched = bomSeen_;
+  bomSeen_ = -1;
+  for (int k = 0; k < matched; ++k) {
+    const char c = static_cast<char>(kBom[k]);
+    feed(&c, 1, onField, onLineEnd);
+  }
+}
+
+template <typename F, typename L>
 void FieldCutter::feed(const char* data, size_t size, F&& onField, L&& onLineEnd) {
   size_t i = 0;
-  static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
   while (bomSeen_ >= 0 && i < size) {
     if (static_cast<unsigned char>(data[i]) != kBom[bomSeen_]) {
-      // Not a mark after all: the bytes matched so far are text.
-      const int matched = bomSeen_;
-      bomSeen_ = -1;
-      for (int k = 0; k < matched; ++k) {
-        const char c = static_cast<char>(kBom[k]);
-        feed(&c, 1, onField, onLineEnd);
-      }
+      notAMark(onField, onLineEnd);
       break;
     }
     ++i;
@@ -123,6 +130,7 @@ void FieldCutter::feed(const char* data, size_t size, F&& onField, L&& onLineEnd
 
 template <typename F, typename L>
 void FieldCutter::finish(F&& onField, L&& onLineEnd) {
+  if (bomSeen_ > 0) notAMark(onField, onLineEnd);  // a text that is the start of a mark
   if (!tooLong_ && length_ > 0) onField(std::string_view(text_, length_));
   reset();
   if (lineOpen_) {
