@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "fixtures.h"
+#include "platform/datafile.h"
 #include "platform/errors.h"
 
 namespace fs = std::filesystem;
@@ -171,6 +173,46 @@ TEST_F(DosFilesTest, AFileClosesItsHandleWhenItGoesAway) {
     EXPECT_FALSE(isOpen(first));
   }
   EXPECT_FALSE(isOpen(second));
+}
+
+// Only a regular file (or a link to one) is opened as data, and the open never waits: a
+// named pipe without a writer would block it for good, a device would never end.
+TEST_F(DosFilesTest, DataFilesAreRegularFilesOnly) {
+  ASSERT_EQ(::mkfifo("pipe.txt", 0644), 0);
+  fs::create_symlink("/dev/zero", "zero.txt");
+  fs::create_symlink("karte.kte", "link.kte");
+  fs::create_symlink("nowhere", "dangling.txt");
+  // The error of the data open, and of the DOS open, which refuses a directory as DOS does.
+  const struct {
+    const char* name;
+    int error, dosError;
+  } cases[] = {
+      {"karte.kte", 0, 0},
+      {"link.kte", 0, 0},
+      {"pipe.txt", kErrNotRegularFile, kErrNotRegularFile},
+      {"zero.txt", kErrNotRegularFile, kErrNotRegularFile},
+      {"Karten", kErrBadFileName, kErrPermissionDenied},
+      {"fehlt.txt", kErrFileNotFound, kErrFileNotFound},
+      {"dangling.txt", kErrFileNotFound, kErrFileNotFound},
+      {"fehlt/x.txt", kErrPathNotFound, kErrPathNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::FILE* stream = nullptr;
+    long long size = -1;
+    ASSERT_EQ(openDataStream(c.name, stream, size), c.error);
+    if (c.error == 0) {
+      EXPECT_EQ(size, 1);
+      EXPECT_EQ(std::fgetc(stream), 'x');  // the descriptor reads as usual again
+      std::fclose(stream);
+    }
+    DosFile f;
+    EXPECT_EQ(tryOpenFile(c.name, OpenMode::Read, f), c.dosError);
+    if (f.handle) closeFile(f);
+  }
+  // The databases' check before they are opened refuses the same.
+  EXPECT_EQ(fileAccessErrorNumber("pipe.txt"), kErrNotRegularFile);
+  EXPECT_EQ(fileAccessErrorNumber("zero.txt"), kErrNotRegularFile);
 }
 
 TEST_F(DosFilesTest, RandomRecordsAreCreatedReadAndWrittenInPlace) {

@@ -117,7 +117,15 @@ void importDbfList(ProgramState& st) {
     if (FieldTextDBF(f, 0, field, record, text) != 0) continue;
     st.textLines[1] = text;
     matchPlz(run, text);
-    if ((static_cast<uint64_t>(recordNo) & 4095) == 0) paintImport(run);
+    if ((static_cast<uint64_t>(recordNo) & 4095) == 0) {
+      paintImport(run);
+      // Esc stops a long table; the counters then stay as they were.
+      if (importStopped(run)) {
+        CloseDBF(f, 0);
+        finishImport(run, saved, false);
+        return;
+      }
+    }
   }
   if (CloseDBF(f, 0) != 0) {
     paintImport(run, true);

@@ -192,6 +192,10 @@ void writeHitCounters(ListImport& run, const std::function<void(int)>& afterRow)
   checkpoint(t);
 }
 
+bool importStopped(ListImport& run) {
+  return takeQueuedKey(run.st.platform, key::Esc);
+}
+
 void finishImport(ListImport& run, const PlaceRecord& saved, bool waitForOk) {
   ProgramState& st = run.st;
   WindowKit& kit = st.kit;

@@ -77,6 +77,9 @@ void matchPlz(ListImport& run, std::string_view text);
 // Paints the places window and the counts when the last frame is older than about
 // 1/60 s (`now`: at once).
 void paintImport(ListImport& run, bool now = false);
+// True when the user pressed Esc to stop the import while it reads (other keys stay
+// queued). A stopped import writes no counter.
+bool importStopped(ListImport& run);
 // With "Statistik" on: every row's counter becomes its hits of this run (blank without
 // hits) in one pass, and the change is committed. `afterRow` (tests) is called after
 // each row written.

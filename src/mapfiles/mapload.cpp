@@ -9,8 +9,7 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "map/layers.h"
 #include "mapfiles/filedialogs.h"
@@ -18,6 +17,7 @@
 #include "mapfiles/mapsave.h"
 #include "mapfiles/picturecheck.h"
 #include "mapmodel/raster.h"
+#include "platform/datafile.h"
 #include "platform/files.h"
 #include "state/boxes.h"
 
@@ -40,18 +40,23 @@ bool isRegularFile(const std::string& hostPath) {
   return ::stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The whole content of a host file, or false when it cannot be read (a directory of that
-// name included).
-bool readWholeFile(const std::string& hostPath, std::string& bytes) {
-  if (!isRegularFile(hostPath)) return false;
-  try {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-  } catch (const std::ios_base::failure&) {
-    return false;
+// The bytes of a map picture (a host path): false when it cannot be read as a data file
+// (a pipe or a device included) or is larger than the largest picture its header allows,
+// which is refused before its data is read (a sparse file of gigabytes costs nothing).
+bool readPictureFile(const std::string& hostPath, std::string& bytes) {
+  std::FILE* f = nullptr;
+  long long size = 0;
+  if (openDataStream(hostPath, f, size) != 0) return false;
+  bytes.assign(kPcxHeaderSize, '\0');
+  bool ok = std::fread(bytes.data(), 1, kPcxHeaderSize, f) == kPcxHeaderSize &&
+            static_cast<unsigned long long>(size) <= largestScreenPicture(bytes);
+  if (ok) {
+    bytes.resize(static_cast<size_t>(size));
+    const size_t rest = bytes.size() - kPcxHeaderSize;
+    ok = std::fread(bytes.data() + kPcxHeaderSize, 1, rest, f) == rest;
   }
+  std::fclose(f);
+  return ok;
 }
 
 // The host path of the picture beside the map file `mapPath`: the map file's own host name
@@ -89,11 +94,12 @@ bool inWorkingDirectory(const std::string& dosPath) {
 
 // The record of a map file; errors of the file itself go to the error report, except for
 // the standard map at start-up (`quiet`): a file that cannot be read then reads as empty,
-// so that a bad standard map never ends every start in the report.
+// so that a bad standard map never ends every start in the report. A pipe or a device
+// reads as empty always: it is refused as a record too short, never waited for.
 std::string readMapRecord(const std::string& mapPath, bool quiet) {
   DosFile file;
   if (int error = tryOpenFile(mapPath, OpenMode::Read, file)) {
-    if (quiet) return {};
+    if (quiet || error == kErrNotRegularFile) return {};
     raiseError(error);
   }
   std::string bytes(kMapFileRecordLength, '\0');
@@ -138,7 +144,7 @@ bool loadMapFile(ProgramState& st, const std::string& mapPath, bool standardMap)
   const std::string host = pictureHostPath(mapPath, directoryOf(mapPath) + pictureName);
   std::string picture;
   std::string header(kPcxHeaderBufferSize, ' ');
-  if (!readWholeFile(host, picture) || !isScreenPicture(picture) ||
+  if (!readPictureFile(host, picture) || !isScreenPicture(picture) ||
       openPcx(st.pcx, host, header) != kPcxReady) {
     refusePicture(st, previous, pictureName);
     return false;

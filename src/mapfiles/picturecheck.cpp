@@ -20,14 +20,21 @@ int wordAt(std::string_view b, size_t at) {
   return byteAt(b, at) | (byteAt(b, at + 1) << 8);
 }
 
+// The rows the decoder fills: from row 0 to y max, at most the screen's last row.
+int rowsOf(std::string_view header) {
+  return std::min(wordAt(header, 10), kScreenHeight - 1) + 1;
+}
+
+constexpr int kPlanes = 4;
+constexpr size_t kMostBytesPerDataByte = 2;  // a count byte of one and the data byte
+
 }  // namespace
 
 bool isScreenPicture(std::string_view bytes) {
   if (bytes.size() < kPcxHeaderSize) return false;
-  if (byteAt(bytes, 2) != 1 || byteAt(bytes, 3) != 1 || byteAt(bytes, 65) != 4) return false;
+  if (byteAt(bytes, 2) != 1 || byteAt(bytes, 3) != 1 || byteAt(bytes, 65) != kPlanes) return false;
   if (wordAt(bytes, 66) != kPlaneBytes) return false;
-  const int rows = std::min(wordAt(bytes, 10), kScreenHeight - 1) + 1;
-  long needed = long{rows} * 4 * kPlaneBytes;
+  long needed = long{rowsOf(bytes)} * kPlanes * kPlaneBytes;
   for (size_t at = kPcxHeaderSize; needed > 0; ++at) {
     if (at >= bytes.size()) return false;
     const int b = byteAt(bytes, at);
@@ -39,6 +46,11 @@ bool isScreenPicture(std::string_view bytes) {
     }
   }
   return true;
+}
+
+size_t largestScreenPicture(std::string_view header) {
+  if (header.size() < kPcxHeaderSize) return kPcxHeaderSize;
+  return kPcxHeaderSize + size_t(rowsOf(header)) * kPlanes * kPlaneBytes * kMostBytesPerDataByte;
 }
 
 }  // namespace vemo

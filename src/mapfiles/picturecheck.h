@@ -3,6 +3,7 @@
 // another format, or one cut short or damaged, is refused before anything is drawn.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace vemo {
@@ -11,5 +12,10 @@ namespace vemo {
 // pixel in four planes of 80 bytes a line, whose data holds every line from row 0 to its
 // last row (y max, at most the screen's last row).
 bool isScreenPicture(std::string_view bytes);
+
+// The largest file a picture with this header (its first kPcxHeaderSize bytes) can be
+// and still be shown: the header and every plane line of its rows at two bytes a data
+// byte, the most the run-length encoding ever takes. A larger file is refused unread.
+size_t largestScreenPicture(std::string_view header);
 
 }  // namespace vemo

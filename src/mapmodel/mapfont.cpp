@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "mapmodel/mapfonttext.h"
+#include "platform/datafile.h"
 #include "platform/errors.h"
 #include "platform/viewport.h"
 
@@ -28,8 +29,14 @@ void completeFromBuiltin(MapFont& font, size_t from) {
 
 void loadFont(MapFont& font, const std::string& path) {
   font.glyphs.fill(0);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f && errno == ENOENT) {
+  std::FILE* f = nullptr;
+  const int error = openDataStream(path, f);
+  if (error == kErrNotRegularFile) {
+    // A pipe or a device is not read: the glyphs are all the copy's.
+    completeFromBuiltin(font, 0);
+    return;
+  }
+  if (error == kErrFileNotFound) {
     // Opening for binary access creates a missing file; its glyphs are all the copy's.
     f = std::fopen(path.c_str(), "wb");
     if (!f) {
@@ -41,7 +48,7 @@ void loadFont(MapFont& font, const std::string& path) {
     completeFromBuiltin(font, 0);
     return;
   }
-  if (!f) raiseError(fileErrorNumber(errno));
+  if (error) raiseError(error);
   const size_t read = std::fread(font.glyphs.data(), 1, font.glyphs.size(), f);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);

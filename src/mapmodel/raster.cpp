@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/datafile.h"
 #include "platform/draw.h"
 #include "platform/errors.h"
 
@@ -43,8 +44,9 @@ void fastLine(Screen& s, int x1, int y1, int x2, int y2, uint16_t colourWord) {
 }
 
 int16_t openPcx(PcxState& pcx, const std::string& path, std::string& header) {
-  pcx.file.reset(std::fopen(path.c_str(), "rb"));
-  if (!pcx.file) return kPcxNotReady;
+  std::FILE* opened = nullptr;
+  if (openDataStream(path, opened) != 0) return kPcxNotReady;
+  pcx.file.reset(opened);
   uint8_t h[kPcxHeaderSize];
   if (std::fread(h, 1, sizeof h, pcx.file.get()) != sizeof h || h[2] != 1) {
     pcx.file.reset();

@@ -68,6 +68,7 @@ int fileAccessErrorNumber(std::string_view path) {
     return kErrFileNotFound;
   }
   if (S_ISDIR(st.st_mode)) return kErrBadFileName;
+  if (!S_ISREG(st.st_mode)) return kErrNotRegularFile;
   if (::access(p.c_str(), R_OK | W_OK) != 0) return fileErrorNumber(errno);
   return 0;
 }

@@ -58,6 +58,10 @@ namespace vemo {
 VEMO_ERROR_NUMBERS(VEMO_ERROR_CONSTANT)
 #undef VEMO_ERROR_CONSTANT
 
+// A name that is neither a regular file, a directory nor missing: a named pipe, a device,
+// a socket, which a data file must not be (a read could wait for good or never end).
+inline constexpr int kErrNotRegularFile = kErrBadFileMode;
+
 // The German text of an error number (UTF-8), or an empty view for an unlisted number.
 std::string_view errorText(int code);
 
@@ -75,7 +79,7 @@ struct CriticalError {
 int fileErrorNumber(int errnoValue);
 // Why a file cannot be opened before touching it: 0 when it exists and may be read and
 // written, else kErrFileNotFound, kErrPathNotFound (its directory is missing),
-// kErrPermissionDenied or kErrBadFileName (it is a directory).
+// kErrPermissionDenied, kErrBadFileName (it is a directory) or kErrNotRegularFile.
 int fileAccessErrorNumber(std::string_view path);
 
 }  // namespace vemo

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/datafile.h"
 #include "platform/errors.h"
 
 namespace fs = std::filesystem;
@@ -315,7 +316,13 @@ int tryOpenFile(std::string_view dosName, OpenMode mode, DosFile& file) {
   if (int error = resolveName(dosName, host)) return error;
   std::error_code ec;
   if (fs::is_directory(host, ec)) return kErrPermissionDenied;
-  std::FILE* f = std::fopen(host.c_str(), fopenMode(mode));
+  std::FILE* f = nullptr;
+  if (mode == OpenMode::Read) {
+    // A file read as data is never a pipe or a device.
+    if (int error = openDataStream(host, f)) return error;
+  } else {
+    f = std::fopen(host.c_str(), fopenMode(mode));
+  }
   if (!f && mode == OpenMode::Random && errno == ENOENT) f = std::fopen(host.c_str(), "w+b");
   if (!f) return errorNumberOfErrno(errno, host);
   DosFile opened;

@@ -56,6 +56,15 @@ int waitKey(Platform& p) {
   return popKey(p);
 }
 
+bool takeQueuedKey(Platform& p, int code) {
+  p.display->poll(p.input, false);
+  auto& keys = p.input.keys;
+  const auto found = std::find(keys.begin(), keys.end(), code);
+  if (found == keys.end()) return false;
+  keys.erase(found);
+  return true;
+}
+
 MouseState readMouse(Platform& p) {
   p.display->poll(p.input, false);
   p.input.mouseSeen = true;

@@ -33,6 +33,9 @@ int pollKey(Platform& p);
 int waitKey(Platform& p);
 // Polls the backend once and returns the mouse (x limited to the horizontal limits).
 MouseState readMouse(Platform& p);
+// Polls the backend once and takes the first `code` from the keys queued: true when
+// there was one. Other keys stay queued, in their order, for whoever reads keys next.
+bool takeQueuedKey(Platform& p, int code);
 // Waits until a new key is queued or the mouse changed since the program last read it.
 void waitInput(Platform& p);
 

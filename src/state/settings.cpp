@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/datafile.h"
 #include "platform/errors.h"
 
 namespace vemo {
@@ -160,13 +161,17 @@ ProgramSettings decodeSettings(std::string_view bytes) {
 }
 
 ProgramSettings readSettingsFile(const std::string& path) {
-  FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) {
-    if (errno != ENOENT) raiseFileError();
+  DataFileDescriptor file;
+  long long size = 0;
+  const int error = openDataFile(path, file, size);
+  // A pipe or a device is not read (it could wait for good): the defaults serve.
+  if (error == kErrNotRegularFile) return defaultSettings();
+  if (error == kErrFileNotFound || error == kErrPathNotFound) {
     FileDescriptor created{::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)};
     if (created.fd < 0) raiseError(errno == ENOENT ? kErrPathNotFound : fileErrorNumber(errno));
     return defaultSettings();
   }
+  if (error) raiseError(error);
   char buffer[kSettingsLength];
   size_t n = readFully(file.fd, buffer, sizeof buffer);
   return decodeSettings(std::string_view(buffer, n));
@@ -190,7 +195,10 @@ int writeFully(int fd, const char* record, size_t n) {
 
 // A settings "file" that is a device or a pipe is written in place.
 void writeInPlace(const std::string& path, const char* record, size_t n) {
-  FileDescriptor file{::open(path.c_str(), O_WRONLY | O_CLOEXEC)};
+  // Opened without waiting: a named pipe that nobody reads takes nothing, as a device
+  // such as /dev/null takes everything.
+  FileDescriptor file{::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (file.fd < 0 && errno == ENXIO) return;
   if (file.fd < 0) raiseFileError();
   if (int err = writeFully(file.fd, record, n)) raiseError(fileErrorNumber(err));
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/datafile.h"
 #include "platform/files.h"
 
 namespace vemo {
@@ -144,11 +145,13 @@ BlockReader* readerOf(SAFile file) {
   return reinterpret_cast<BlockReader*>(file);
 }
 
-// Tables are only read: a request to write opens nothing.
+// Tables are only read: a request to write opens nothing, and shapelib opens the table
+// as the header check does.
 SAFile openForReading(const char* name, const char* access) {
   if (std::strpbrk(access, "wa+")) return nullptr;
-  std::FILE* f = std::fopen(name, "rb");
-  if (!f) return nullptr;
+  // Never a pipe or a device, as for the header check.
+  std::FILE* f = nullptr;
+  if (openDataStream(name, f) != 0) return nullptr;
   // The blocks go straight into the reader's buffer, not through the stream's.
   std::setvbuf(f, nullptr, _IONBF, 0);
   return reinterpret_cast<SAFile>(new BlockReader(f));
@@ -220,8 +223,8 @@ OpenTable* tableOf(int fileNo) {
 }
 
 bool readHeader(const std::string& hostPath, DbfHeader& header) {
-  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-  if (!f) return false;
+  std::FILE* f = nullptr;
+  if (openDataStream(hostPath, f) != 0) return false;
   std::string bytes(kHeadSize, '\0');
   bool ok =
       std::fread(bytes.data(), 1, kHeadSize, f) == kHeadSize && std::fseek(f, 0, SEEK_END) == 0;
@@ -302,8 +305,8 @@ int OpenDBF(int fileNo, std::string_view name, int /*option1*/, int /*option2*/)
   if (resolveName(name, host) != 0) return kDbfCannotOpen;
   OpenTable t;
   if (!readHeader(host, t.header)) {
-    std::FILE* probe = std::fopen(host.c_str(), "rb");
-    if (!probe) return kDbfCannotOpen;
+    std::FILE* probe = nullptr;
+    if (openDataStream(host, probe) != 0) return kDbfCannotOpen;
     std::fclose(probe);
     return kDbfNotDbase;
   }
