@@ -52,11 +52,11 @@ TEST_F(DosFilesTest, NamesResolveWithoutCaseAndBackslashes) {
 }
 
 TEST_F(DosFilesTest, FileTestDrivesAndCurrentDirectory) {
-  EXPECT_EQ(fileTest("LISTE.dbf"), 1);
-  EXPECT_EQ(fileTest("karten"), 2);
-  EXPECT_EQ(fileTest("C:"), 2);
-  EXPECT_EQ(fileTest("fehlt.txt"), 0);
-  EXPECT_EQ(fileTest("fehlt\\x.txt"), 0);
+  EXPECT_EQ(fileTest("LISTE.dbf"), kIsFile);
+  EXPECT_EQ(fileTest("karten"), kIsDirectory);
+  EXPECT_EQ(fileTest("C:"), kIsDirectory);
+  EXPECT_EQ(fileTest("fehlt.txt"), kNothingThere);
+  EXPECT_EQ(fileTest("fehlt\\x.txt"), kNothingThere);
   EXPECT_EQ(fileTest("A:\\X"), -kErrNoSuchDrive);
   EXPECT_EQ(currentDrive(), 3);
   EXPECT_EQ(driveError(3), 0);

@@ -32,7 +32,7 @@ void importAsciiList(ProgramState& st) {
   const PlaceRecord saved = st.placeRecord;
   std::string mask = "*.txt";
   const std::string name = trimBlanks(fileSelector(st, "", mask, "aus Datei Orte zeigen"));
-  if (name.empty() || fileTest(name) == 0) {
+  if (name.empty() || fileTest(name) == kNothingThere) {
     st.placeRecord = saved;
     return;
   }

@@ -70,7 +70,7 @@ void importDbfList(ProgramState& st) {
   const PlaceRecord saved = st.placeRecord;
   std::string mask = "*.dbf";
   const std::string name = trimBlanks(fileSelector(st, "", mask, "aus DBF-Datei Orte zeigen"));
-  if (name.empty() || fileTest(name) == 0) return;
+  if (name.empty() || fileTest(name) == kNothingThere) return;
   const int f = freeDbfFileNumber();
   if (OpenDBF(f, name, 3, 4) != 0) {
     report(st, "Fehler bei OpenDBF");

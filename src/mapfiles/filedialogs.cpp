@@ -267,7 +267,7 @@ std::string fileSelector(ProgramState& st, const std::string& path, std::string&
   addInputField(kit, kName, 13, 1, "", 0x71, 0x71, "", std::string(32, ' '));
   s.parseName(path + mask);
   const std::string top = s.dir.size() > 1 ? s.dir.substr(0, s.dir.size() - 1) : std::string();
-  if (fileTest(s.drive + top) != 2) s.dir = Selector::currentDirectoryOf(s.driveNo);
+  if (fileTest(s.drive + top) != kIsDirectory) s.dir = Selector::currentDirectoryOf(s.driveNo);
   s.fillLists();
   s.showLists();
   addPictureButton(kit, kOk, 12, 13, kOkPictures);
