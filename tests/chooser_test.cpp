@@ -103,7 +103,7 @@ TEST(Chooser, OkShowsTheChosenPlaceByNameWithItsLeaderLine) {
   EXPECT_EQ(shown->at(46, 2, 2, 1, 13), "Oy-Mittelberg");
   EXPECT_NE(shown->pixel(350, 35), rig.pixel(350, 35));
   EXPECT_EQ(trimmedText(rig.st->placeRecord.F2), "Oy-Mittelberg");
-  EXPECT_EQ(rig.st->textLines.size(), 602u);
+  EXPECT_EQ(rig.st->textLines.size(), kTextLineCount);
 }
 
 TEST(Chooser, OkOnAnEmptyListShowsTheFirstPlaceInNameOrder) {
@@ -136,7 +136,7 @@ TEST(Chooser, ALetterWithMoreNamesThanTheSharedListHoldsListsAndScrollsToAll) {
   choosePlace(*rig.st, chosen, name);
   EXPECT_EQ(name, "Ab1499");
   EXPECT_NE(rig.recorder.firstShowing(" Ab1499"), nullptr);
-  EXPECT_EQ(rig.st->textLines.size(), 602u);
+  EXPECT_EQ(rig.st->textLines.size(), kTextLineCount);
   setIndex(rig.st->tables, kPlaceTable, "ORT");
   EXPECT_EQ(fillNameList(*rig.st, 'A'), 1500);
 }

@@ -254,7 +254,7 @@ TEST(DbfImport, EscInTheFieldChoiceDrawsNothingAndClosesTheTable) {
     importDbfList(*rig.st);
     EXPECT_TRUE(before == rig.platform.screen.pixels);
     EXPECT_EQ(freeDbfFileNumber(), 1);
-    EXPECT_EQ(rig.st->textLines.size(), 602u);
+    EXPECT_EQ(rig.st->textLines.size(), kTextLineCount);
   }
 }
 

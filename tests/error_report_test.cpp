@@ -5,12 +5,13 @@
 
 #include "platform/cp437.h"
 #include "state/display_detect.h"
+#include "state/state.h"
 
 namespace vemo {
 namespace {
 
 std::vector<std::string> report(int code, std::array<std::string, 4> items) {
-  std::vector<std::string> lines(602);
+  std::vector<std::string> lines(kTextLineCount);
   fillErrorTable(lines);
   return errorReportLines(code, items, lines);
 }
@@ -34,7 +35,7 @@ TEST(ErrorReport, UnknownNumbersAndSigns) {
 }
 
 TEST(ErrorReport, ClaimsTheSaveOnlyWhenItSucceeded) {
-  std::vector<std::string> lines(602);
+  std::vector<std::string> lines(kTextLineCount);
   fillErrorTable(lines);
   auto saved = errorReportLines(61, {}, lines, true);
   auto failed = errorReportLines(61, {}, lines, false);

@@ -405,7 +405,7 @@ TEST(AsciiImport, EndsWithTheWindowsRestoredAndTheCurrentPlaceSoughtAgain) {
   EXPECT_EQ(trimmedText(next.F1), "O-1234");
   EXPECT_FALSE(windowOpen(rig.st->kit, 2));
   EXPECT_EQ(testing::textAt(rig.platform, 46, 7, 3, -1, 26), cp("═in der Gegend sind auch:═"));
-  EXPECT_EQ(rig.st->textLines.size(), 602u);
+  EXPECT_EQ(rig.st->textLines.size(), kTextLineCount);
 }
 
 TEST(AsciiImport, ProgressIsShownAtMostAboutSixtyTimesASecond) {

@@ -92,7 +92,7 @@ void importDbfList(ProgramState& st) {
     if (FieldInfoDBF(f, i, fieldName, type, length, decimals) != 0) {
       report(st, "Fehler bei ReturnSTR");
       CloseDBF(f, 0);
-      st.textLines.assign(602, std::string());
+      st.textLines.assign(kTextLineCount, std::string());
       return;
     }
     st.textLines[static_cast<size_t>(i)] = fieldName;
@@ -101,7 +101,7 @@ void importDbfList(ProgramState& st) {
   const int k = chooseField(st, n);
   if (k < 1 || k > n) {
     CloseDBF(f, 0);
-    st.textLines.assign(602, std::string());
+    st.textLines.assign(kTextLineCount, std::string());
     return;
   }
   const std::string field = st.textLines[static_cast<size_t>(k)];

@@ -205,7 +205,7 @@ void finishImport(ListImport& run, const PlaceRecord& saved, bool waitForOk) {
     addButton(kit, 1, 22, 3, 0, 0, kOkPictures);
     waitForActivation(kit);
   }
-  st.textLines.assign(602, std::string());
+  st.textLines.assign(kTextLineCount, std::string());
   setTitle(kit, kNearbyWindow, 0, 0x70, "in der Gegend sind auch:");
   clearWindow(kit, kNearbyWindow);
   closeWindow(kit, run.resultWindow);

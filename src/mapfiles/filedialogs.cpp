@@ -158,7 +158,7 @@ struct Selector {
         dirs.push_back(upperCase(search.name));
     }
     std::vector<std::string>& files = st.textLines;
-    files.assign(602, std::string());
+    files.assign(kTextLineCount, std::string());
     hosts.assign(files.size(), std::string());
     int count = 0;
     search = DirSearch{};

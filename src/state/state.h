@@ -47,6 +47,10 @@ struct PlaceDrawOptions {
   int nameMinimum = 9;
 };
 
+// The lines of the shared text list (textLines): the file selector's names, the place
+// chooser's names, the list imports' field names and types, the error report's table.
+inline constexpr size_t kTextLineCount = 602;
+
 struct ProgramState {
   explicit ProgramState(Platform& p) : platform(p) {}
 
@@ -69,7 +73,7 @@ struct ProgramState {
   SaveBuffer saveBuffer;       // the screen under pop-up windows
   SaveBuffer busySaveBuffer;   // the screen under the busy box and other short boxes
   FormBuffer formStateBuffer;  // the button bar's form while a menu runs
-  std::vector<std::string> textLines = std::vector<std::string>(602);
+  std::vector<std::string> textLines = std::vector<std::string>(kTextLineCount);
   std::array<std::string, 4> lastMenuItems;  // 1 = newest; 0 unused
   std::array<std::string, 11> editTexts;     // the place editor's texts, 1-10
 
