@@ -44,6 +44,19 @@ class FieldCutter {
   void endField(char c, F& onField, L& onLineEnd);
   template <typename F, typename L>
   void notAMark(F& onField, L& onLineEnd);
+  // One byte of a field that began in earlier bytes, or goes on in later ones.
+  void take(char c) {
+    lineOpen_ = true;
+    afterCr_ = false;
+    if (c == ' ') {
+      if (length_ > 0) ++blanks_;  // blanks before the text are trimmed
+    } else if (length_ + blanks_ >= kLongest) {
+      tooLong_ = true;
+    } else {
+      for (; blanks_ > 0; --blanks_) text_[length_++] = ' ';
+      text_[length_++] = c;
+    }
+  }
 
   bool ends_[256] = {};
   char text_[8] = {};
@@ -106,25 +119,36 @@ void FieldCutter::feed(const char* data, size_t size, F&& onField, L&& onLineEnd
     if (++bomSeen_ == 3) bomSeen_ = -1;
   }
   while (i < size) {
+    if (length_ == 0 && !tooLong_) {
+      // A field that starts here: when it also ends in these bytes it is taken where it
+      // stands, trimmed at both ends, without a copy byte by byte.
+      size_t end = i;
+      while (end < size && !ends_[static_cast<unsigned char>(data[end])]) ++end;
+      if (end == size) {  // it goes on in the next bytes
+        for (; i < size; ++i) take(data[i]);
+        break;
+      }
+      if (end > i) {
+        lineOpen_ = true;
+        afterCr_ = false;
+        size_t from = i, to = end;
+        while (from < to && data[from] == ' ') ++from;
+        while (to > from && data[to - 1] == ' ') --to;
+        if (to > from && to - from <= kLongest) onField(std::string_view(data + from, to - from));
+      }
+      endField(data[end], onField, onLineEnd);
+      i = end + 1;
+      continue;
+    }
     if (tooLong_) {  // the rest of a long field: straight on to its end
       while (i < size && !ends_[static_cast<unsigned char>(data[i])]) ++i;
       if (i == size) break;
     }
     const char c = data[i++];
-    if (ends_[static_cast<unsigned char>(c)]) {
+    if (ends_[static_cast<unsigned char>(c)])
       endField(c, onField, onLineEnd);
-      continue;
-    }
-    lineOpen_ = true;
-    afterCr_ = false;
-    if (c == ' ') {
-      if (length_ > 0) ++blanks_;  // blanks before the text are trimmed
-    } else if (length_ + blanks_ >= kLongest) {
-      tooLong_ = true;
-    } else {
-      for (; blanks_ > 0; --blanks_) text_[length_++] = ' ';
-      text_[length_++] = c;
-    }
+    else
+      take(c);
   }
 }
 

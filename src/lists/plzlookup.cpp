@@ -107,10 +107,12 @@ void indexPlzTable(PlzTable& table) {
 }
 
 PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps) {
-  const size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  text = text.substr(b, text.find_last_not_of(' ') - b + 1);
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  text = text.substr(b, e - b);
   const size_t length = text.size();
+  if (length == 0) return {};
   if (length > kCodeLength || !table.lookedUp[length]) return {};
   char code[kCodeLength];
   std::memcpy(code, text.data(), length);
