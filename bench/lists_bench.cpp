@@ -392,8 +392,10 @@ class ImportFloor {
     std::FILE* f = std::fopen(file.c_str(), "rb");
     unsigned char head[32];
     if (std::fread(head, 1, sizeof head, f) != sizeof head) throw std::runtime_error("dbf header");
-    const uint32_t records = head[4] | head[5] << 8 | head[6] << 16 | uint32_t(head[7]) << 24;
-    const size_t headerLength = head[8] | head[9] << 8, recordLength = head[10] | head[11] << 8;
+    const uint32_t records = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 |
+                             uint32_t(head[7]) << 24;
+    const size_t headerLength = size_t(head[8]) | size_t(head[9]) << 8,
+                 recordLength = size_t(head[10]) | size_t(head[11]) << 8;
     size_t offset = 1, width = 0;
     for (unsigned char d[32]; std::fread(d, 1, 1, f) == 1 && d[0] != 0x0D;) {
       if (std::fread(d + 1, 1, 31, f) != 31) throw std::runtime_error("dbf fields");

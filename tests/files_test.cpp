@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "fixtures.h"
 #include "platform/datafile.h"
 #include "platform/errors.h"
+#include "platform/temporaries.h"
 
 namespace fs = std::filesystem;
 
@@ -213,6 +215,45 @@ TEST_F(DosFilesTest, DataFilesAreRegularFilesOnly) {
   // The databases' check before they are opened refuses the same.
   EXPECT_EQ(fileAccessErrorNumber("pipe.txt"), kErrNotRegularFile);
   EXPECT_EQ(fileAccessErrorNumber("zero.txt"), kErrNotRegularFile);
+}
+
+// A temporary is created only where nothing of its name is: never through a link, also
+// one that leads nowhere yet, and never over a file.
+TEST_F(DosFilesTest, TemporariesAreCreatedExclusivelyAndNeverThroughALink) {
+  fs::create_symlink("notes", "link~vemo");
+  fs::create_symlink("../planted.txt", "dangling~vemo");
+  for (const char* name : {"link~vemo", "dangling~vemo", "karte.kte"}) {
+    SCOPED_TRACE(name);
+    errno = 0;
+    EXPECT_EQ(createTemporary(name), -1);
+    EXPECT_EQ(errno, EEXIST);
+  }
+  EXPECT_EQ(testing::readFile("notes"), "x");
+  EXPECT_FALSE(fs::exists("../planted.txt"));
+
+  std::string first, second;
+  const int a = createTemporaryBeside("karte.kte", first),
+            b = createTemporaryBeside("karte.kte", second);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ::close(a);
+  ::close(b);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind("karte.kte~vemo." + std::to_string(::getpid()) + ".", 0), 0u) << first;
+  // Both are this process's, which keeps none between two commands: left by a killed run.
+  // A temporary of a running process and names of other forms are not.
+  testing::writeFile(root_ / temporaryPath("karte.kte", "1.abcdefghijkl"), "running");
+  for (const char* other : {"karte.kte~vemo", "karte.kte~vemo.12.short", "x~vemo.12.ABCDEFGHIJKL"})
+    testing::writeFile(root_ / other, "not ours");
+  std::vector<std::string> left;
+  for (const LeftTemporary& t : leftTemporaries(".")) {
+    left.push_back(t.path);
+    EXPECT_EQ(t.finalPath, "karte.kte");
+  }
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> made{first, second};
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(left, made);
 }
 
 TEST_F(DosFilesTest, RandomRecordsAreCreatedReadAndWrittenInPlace) {

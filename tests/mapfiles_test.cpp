@@ -18,6 +18,7 @@
 #include "mapfiles/picturecheck.h"
 #include "mapmodel/raster.h"
 #include "platform/draw.h"
+#include "platform/temporaries.h"
 
 namespace vemo {
 namespace {
@@ -149,23 +150,48 @@ TEST(LoadMap, TheStartUpWindowComesBackWithItsPicture) {
 
 // A kill between the save's two renames leaves the new picture beside the old record
 // and the record's temporary: the next load finishes the save. Temporaries of a save
-// that renamed nothing go, and the old pair stays.
+// that renamed nothing go, and the old pair stays. (A token of this process stands for
+// a killed run: a run keeps no temporary open between two commands.)
 TEST(LoadMap, AnInterruptedSaveIsFinishedOrForgotten) {
   MapRig rig;
   writeAll("NEU.KTE", recordBytes(5.7f, 55.3f, 15.5f, 47.0f, 0, 0));  // the old record
   ASSERT_TRUE(saveMapFiles(*rig.st, "TMP.KTE", false));               // a whole screen picture
   fs::rename("TMP.PCX", "NEU.PCX");                                   // the new picture, renamed
-  writeAll("NEU.KTE~vemo", recordBytes(8.0f, 53.0f, 9.0f, 52.0f, 0, 0));
+  const std::string killed = newTemporaryToken();
+  writeAll(temporaryPath("NEU.KTE", killed), recordBytes(8.0f, 53.0f, 9.0f, 52.0f, 0, 0));
   ASSERT_TRUE(loadMapFile(*rig.st, "NEU.KTE"));
   EXPECT_EQ(rig.st->view.west, 8.0f);  // the new record
-  EXPECT_FALSE(fs::exists("NEU.KTE~vemo"));
+  EXPECT_FALSE(fs::exists(temporaryPath("NEU.KTE", killed)));
 
-  writeAll("NEU.PCX~vemo", "part of a picture");
-  writeAll("NEU.KTE~vemo", recordBytes(1.0f, 2.0f, 3.0f, 1.0f, 0, 0));
+  const std::string early = newTemporaryToken();
+  writeAll(temporaryPath("NEU.PCX", early), "part of a picture");
+  writeAll(temporaryPath("NEU.KTE", early), recordBytes(1.0f, 2.0f, 3.0f, 1.0f, 0, 0));
   ASSERT_TRUE(loadMapFile(*rig.st, "NEU.KTE"));
   EXPECT_EQ(rig.st->view.west, 8.0f);  // still the pair saved last
-  EXPECT_FALSE(fs::exists("NEU.KTE~vemo"));
-  EXPECT_FALSE(fs::exists("NEU.PCX~vemo"));
+  EXPECT_FALSE(fs::exists(temporaryPath("NEU.KTE", early)));
+  EXPECT_FALSE(fs::exists(temporaryPath("NEU.PCX", early)));
+}
+
+// A save goes on under names nobody planted anything at: links at the names of earlier
+// versions' temporaries, and at a temporary of a running program, stay as they were,
+// and so do their targets.
+TEST(SaveMap, PlantedLinksAndOthersTemporariesAreLeftAlone) {
+  MapRig rig;
+  writeAll("own.txt", "mine");
+  fs::create_symlink("own.txt", "NEU.PCX~vemo");
+  fs::create_symlink("own.txt", "NEU.KTE~vemo");
+  const std::string running = "1.abcdefghijkl";  // process 1 runs as long as the system
+  writeAll(temporaryPath("NEU.KTE", running), "another program's save");
+  ASSERT_TRUE(saveMapFiles(*rig.st, "NEU.KTE", false));
+  EXPECT_EQ(readAll("own.txt"), "mine");
+  EXPECT_EQ(readAll("NEU.KTE").size(), 128u);
+  EXPECT_TRUE(fs::is_symlink("NEU.PCX~vemo"));
+  finishInterruptedSaves(".");
+  EXPECT_TRUE(fs::exists(temporaryPath("NEU.KTE", running)));
+  size_t temporaries = 0;
+  for (const auto& e : fs::directory_iterator("."))
+    temporaries += e.path().filename().string().find("~vemo") != std::string::npos;
+  EXPECT_EQ(temporaries, 3u);  // the two links and the other program's save: none of ours
 }
 
 TEST(LoadMap, TheReservedWordPassesToTheNextSave) {

@@ -64,7 +64,8 @@ TEST(FastLine, ColourWordSelectsOperationAndXorTwiceRestores) {
 
 TEST(FastLine, OffScreenCoordinatesRaiseError5) {
   Screen s;
-  for (auto [x, y] : {std::pair{-1, 0}, {640, 0}, {0, 480}, {0, -1}}) {
+  for (const auto& end : {std::pair{-1, 0}, {640, 0}, {0, 480}, {0, -1}}) {
+    const int x = end.first, y = end.second;  // plain names: lambdas capture them
     EXPECT_EQ(testing::errorOf([&] { fastLine(s, 10, 10, x, y, 0x000F); }), 5) << x << "," << y;
   }
   s.rows = 350;

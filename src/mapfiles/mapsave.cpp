@@ -1,53 +1,69 @@
 // Saving the map as a pair of files.
 //
-//   picture to NAME.PCX~vemo ─┐
-//   record to NAME.KTE~vemo ──┼─(any failure)──> both temporaries removed, old pair kept,
-//   both on the disk ─────────┤                  "Fehler: NAME.xxx nicht gespeichert !"
-//   NAME.PCX~vemo -> NAME.PCX ┤
-//   NAME.KTE~vemo -> NAME.KTE ┘
+//   picture to NAME.PCX~vemo.<pid>.<token> ─┐
+//   record to NAME.KTE~vemo.<pid>.<token> ──┼─(any failure)──> both temporaries removed,
+//   both on the disk ───────────────────────┤    old pair kept, "Fehler: NAME.xxx nicht
+//   picture temporary -> NAME.PCX ──────────┤    gespeichert !"
+//   record temporary -> NAME.KTE ───────────┘
 //
-// The temporaries reach the disk before they replace the old pair, so that a machine
-// going down just after a save leaves the new files or the old ones, never empty ones.
+// The temporaries are created exclusively under names nobody can guess, never through a
+// link, and reach the disk before they replace the old pair, so that a machine going down
+// just after a save leaves the new files or the old ones, never empty ones.
 //
-// A kill between the two renames leaves NAME.KTE~vemo alone: finishInterruptedSave
-// renames it at the next load.
+// A kill between the two renames leaves the record temporary without its picture
+// temporary: finishInterruptedSaves renames it at the next load or start.
 #include "mapfiles/mapsave.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
 
 #include "mapfiles/filedialogs.h"
 #include "mapfiles/mapnames.h"
 #include "mapmodel/raster.h"
 #include "platform/files.h"
+#include "platform/temporaries.h"
 #include "state/boxes.h"
 
 namespace vemo {
 
 namespace {
 
-constexpr const char* kTemporarySuffix = "~vemo";
-
-bool writeRecordFile(const std::string& hostPath, const MapFileBytes& bytes) {
-  std::FILE* f = std::fopen(hostPath.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+// Creates the temporary, writes it through `write` and brings it to the disk; a
+// temporary that fails is removed again. A name already taken is never written.
+bool writeTemporary(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+  const int fd = createTemporary(path);
+  if (fd < 0) return false;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    ::close(fd);
+    std::remove(path.c_str());
+    return false;
+  }
+  bool ok = write(f) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
   if (std::fclose(f) != 0) ok = false;
+  if (!ok) std::remove(path.c_str());
   return ok;
 }
 
-// Writes the file's data through to the disk.
-bool syncFile(const std::string& hostPath) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
+bool writeRecord(std::FILE* f, const MapFileBytes& bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
 }
 
 void removeFile(const std::string& hostPath) {
   std::remove(hostPath.c_str());
+}
+
+// Whether a host path ends in ".KTE" in any letter case, as a map record's name does.
+bool isRecordName(const std::string& path) {
+  constexpr std::string_view kExtension = ".KTE";
+  if (path.size() < kExtension.size()) return false;
+  return std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
+                    [](char e, char c) { return e == (c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
 }
 
 }  // namespace
@@ -65,24 +81,22 @@ bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard)
   std::string picture, record;
   if (resolveName(pictureName, picture) != 0) return fail(pictureName);
   if (resolveName(recordName, record) != 0) return fail(recordName);
-  const std::string pictureTemp = picture + kTemporarySuffix;
-  const std::string recordTemp = record + kTemporarySuffix;
+  // One token for both, so that the pair is known again after a kill.
+  const std::string token = newTemporaryToken();
+  const std::string pictureTemp = temporaryPath(picture, token);
+  const std::string recordTemp = temporaryPath(record, token);
 
-  if (saveScreenPcx(st.pcx, st.platform.screen, pictureTemp) != kPcxSaved) {
-    removeFile(pictureTemp);
+  if (!writeTemporary(pictureTemp, [&](std::FILE* f) {
+        return saveScreenPcx(st.pcx, st.platform.screen, f) == kPcxSaved;
+      }))
     return fail(pictureName);
-  }
   st.mapFile.west = st.view.west;
   st.mapFile.north = st.view.north;
   st.mapFile.east = st.view.east;
   st.mapFile.south = st.view.south;
-  if (!syncFile(pictureTemp)) {
+  const MapFileBytes bytes = encodeMapFile(st.mapFile);
+  if (!writeTemporary(recordTemp, [&](std::FILE* f) { return writeRecord(f, bytes); })) {
     removeFile(pictureTemp);
-    return fail(pictureName);
-  }
-  if (!writeRecordFile(recordTemp, encodeMapFile(st.mapFile)) || !syncFile(recordTemp)) {
-    removeFile(pictureTemp);
-    removeFile(recordTemp);
     return fail(recordName);
   }
   if (std::rename(pictureTemp.c_str(), picture.c_str()) != 0) {
@@ -98,26 +112,25 @@ bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard)
   return true;
 }
 
-void finishInterruptedSave(const std::string& mapName) {
-  std::string picture, record;
-  if (resolveName(companionName(mapName, "PCX"), picture) != 0 ||
-      resolveName(companionName(mapName, "KTE"), record) != 0)
-    return;
-  const std::string pictureTemp = picture + kTemporarySuffix;
-  const std::string recordTemp = record + kTemporarySuffix;
-  std::FILE* f = std::fopen(pictureTemp.c_str(), "rb");
-  const bool pictureTempThere = f != nullptr;
-  if (f) std::fclose(f);
-  f = std::fopen(recordTemp.c_str(), "rb");
-  const bool recordTempThere = f != nullptr;
-  if (f) std::fclose(f);
-  if (recordTempThere && !pictureTempThere) {
-    // The record temporary is complete: the picture is renamed only after it was closed.
-    if (std::rename(recordTemp.c_str(), record.c_str()) != 0) removeFile(recordTemp);
-    return;
+void finishInterruptedSaves(const std::string& dir) {
+  const std::vector<LeftTemporary> left = leftTemporaries(dir);
+  std::map<std::string, int> ofToken;
+  for (const LeftTemporary& t : left) ++ofToken[t.token];
+  for (const LeftTemporary& t : left) {
+    // A record alone: its picture was renamed already, so the record follows it. It is
+    // complete, as the picture is renamed only after both were on the disk.
+    if (isRecordName(t.finalPath) && ofToken[t.token] == 1 &&
+        std::rename(t.path.c_str(), t.finalPath.c_str()) == 0)
+      continue;
+    removeFile(t.path);
   }
-  if (pictureTempThere) removeFile(pictureTemp);
-  if (recordTempThere) removeFile(recordTemp);
+}
+
+void finishInterruptedSave(const std::string& mapName) {
+  std::string record;
+  if (resolveName(companionName(mapName, "KTE"), record) != 0) return;
+  const std::string dir = std::filesystem::path(record).parent_path().string();
+  finishInterruptedSaves(dir.empty() ? "." : dir);
 }
 
 void saveMap(ProgramState& st) {

@@ -23,11 +23,15 @@ void saveMap(ProgramState& st);
 // files were written.
 bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard);
 
-// Finishes a save of the map `mapName` that a kill interrupted, so that its pair is the
-// old one or the new one, never a new picture beside an old record: a record temporary
-// without its picture temporary means the picture was already renamed, and the record
-// follows it; any other temporaries are of a save that renamed nothing and are removed.
-// The map loading calls it before it reads a map.
+// Finishes the saves in directory `dir` ("." for the working directory) that a kill
+// interrupted, so that a map pair is the old one or the new one, never a new picture
+// beside an old record: a record temporary without its picture temporary means the
+// picture was already renamed, and the record follows it. Every other temporary that an
+// ended run left there (a save that renamed nothing, a settings file never renamed) is
+// removed.
+void finishInterruptedSaves(const std::string& dir);
+// The same in the directory of the map `mapName`; the map loading calls it before it
+// reads a map.
 void finishInterruptedSave(const std::string& mapName);
 
 }  // namespace vemo

@@ -142,6 +142,13 @@ void encodePcxLine(const uint8_t* line, int length, std::string& out) {
 }
 
 int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return kPcxSaveFailed;
+  const bool ok = saveScreenPcx(pcx, s, f) == kPcxSaved;
+  return std::fclose(f) == 0 && ok ? kPcxSaved : kPcxSaveFailed;
+}
+
+int16_t saveScreenPcx(PcxState& pcx, const Screen& s, std::FILE* f) {
   const int yMax = s.rows == 350 ? 349 : 479;
   const int xMax = 639;
   uint8_t h[kPcxHeaderSize] = {};
@@ -163,8 +170,6 @@ int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path) {
   h[65] = 4;
   putWord(h + 66, (xMax + 1) / 8);
 
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return kPcxSaveFailed;
   bool ok = std::fwrite(h, 1, sizeof h, f) == sizeof h;
   std::string out;
   out.reserve(1024);
@@ -180,7 +185,7 @@ int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path) {
     }
   }
   if (ok && !out.empty()) ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  if (std::fclose(f) != 0) ok = false;
+  if (std::fflush(f) != 0) ok = false;
   return ok ? kPcxSaved : kPcxSaveFailed;
 }
 

@@ -57,6 +57,8 @@ void decodePcxToScreen(PcxState& pcx, Screen& s, int page = 0);
 // Writes the whole screen as a 4-plane 16-colour picture: kPcxSaved, or kPcxSaveFailed on
 // a file error (a partial file may stay behind).
 int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path);
+// The same into a stream open for writing, which stays open (its close can still fail).
+int16_t saveScreenPcx(PcxState& pcx, const Screen& s, std::FILE* file);
 // Run-length encoding of one plane line as the writer does it.
 void encodePcxLine(const uint8_t* line, int length, std::string& out);
 

@@ -4,6 +4,7 @@
 #include "shell/datasetup.h"
 
 #include "mapfiles/mapload.h"
+#include "mapfiles/mapsave.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -18,6 +19,9 @@ std::string localName(const std::string& dosName) {
 }
 
 void startRun(ProgramState& st) {
+  // What killed runs left: saves finished or undone, temporaries removed.
+  finishInterruptedSaves(".");
+  removeOldSettingsTemporaries(localName(kSettingsFile));
   st.settings = readSettingsFile(localName(kSettingsFile));
 
   st.view.viewLeft = 2;

@@ -5,12 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "platform/datafile.h"
 #include "platform/errors.h"
+#include "platform/temporaries.h"
 
 namespace vemo {
 
@@ -207,8 +212,8 @@ void writeInPlace(const std::string& path, const char* record, size_t n) {
 // and is renamed into place, so that a kill or a full disk during the write leaves the old
 // 128 bytes or the new ones, never a short file.
 void replaceFile(const std::string& path, const char* record, size_t n) {
-  std::string temp = path + ".XXXXXX";
-  FileDescriptor file{::mkostemp(temp.data(), O_CLOEXEC)};
+  std::string temp;
+  FileDescriptor file{createTemporaryBeside(path, temp)};
   if (file.fd < 0) raiseError(errno == ENOENT ? kErrPathNotFound : fileErrorNumber(errno));
   int err = writeFully(file.fd, record, n);
   if (err == 0 && (::fchmod(file.fd, 0644) != 0 || ::fsync(file.fd) != 0)) err = errno;
@@ -244,6 +249,28 @@ void writeSettingsFile(const std::string& path, const ProgramSettings& s) {
   } else {
     replaceFile(path, record, sizeof record);
   }
+}
+
+void removeOldSettingsTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path settings(path);
+  const std::string prefix = settings.filename().string() + ".";
+  constexpr size_t kOldTemporaryLetters = 6;  // the "XXXXXX" of mkstemp
+  std::error_code ec;
+  const fs::path dir = settings.has_parent_path() ? settings.parent_path() : fs::path(".");
+  std::vector<fs::path> old;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code typeEc;
+    if (name.size() != prefix.size() + kOldTemporaryLetters || name.rfind(prefix, 0) != 0 ||
+        !it->is_regular_file(typeEc) || it->is_symlink(typeEc))
+      continue;
+    const std::string letters = name.substr(prefix.size());
+    if (std::all_of(letters.begin(), letters.end(),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      old.push_back(it->path());
+  }
+  for (const fs::path& p : old) fs::remove(p, ec);
 }
 
 }  // namespace vemo

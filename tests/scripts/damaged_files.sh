@@ -22,14 +22,14 @@ print(sqlite3.connect(sys.argv[1]).execute("pragma integrity_check").fetchone()[
 }
 
 restore() {
-  rm -rf C1.MDB VEMO3HLP.MDB VEMO3.FNT C1.PDT C1.PDT.* STANDARD.KTE STANDARD.PCX
+  rm -rf C1.MDB VEMO3HLP.MDB VEMO3.FNT C1.PDT C1.PDT.* STANDARD.KTE STANDARD.PCX ./*~vemo*
   cp good/* .
 }
 
-# run_case WHAT [sound]: runs end.vs on the files as they are now; "sound" when the
+# run_case WHAT [sound]: runs $script (end.vs unless set) on the files as they are now; "sound" when the
 # databases are intact, so that they must be intact afterwards too.
 run_case() {
-  timeout 60 "$VEMO_SCRIPT" end.vs > out.txt 2>&1
+  timeout 60 "$VEMO_SCRIPT" "${script:-end.vs}" > out.txt 2>&1
   status=$?
   case $status in
     0) ;;
@@ -90,6 +90,33 @@ head -c 500 /dev/urandom > C1.PDT
 run_case "a long settings file of noise" sound
 chmod 000 C1.MDB
 run_case "an unreadable place database"
+
+# Named pipes and devices for every file the program reads, and a standard map picture
+# of 2 GiB that is nearly all hole: a normal run or the report, never a wait.
+# A refused standard map shows its message first.
+{ printf 'expect Fehler: STANDARD.\nkey Enter\n'; cat end.vs; } > refused_map.vs
+for name in C1.MDB VEMO3HLP.MDB VEMO3.FNT C1.PDT STANDARD.KTE STANDARD.PCX; do
+  case $name in STANDARD.*) script=refused_map.vs ;; *) script=end.vs ;; esac
+  rm -rf "$name" && mkfifo "$name"
+  run_case "a named pipe for $name"
+  rm -rf "$name" && ln -s /dev/zero "$name"
+  run_case "$name linked to /dev/zero"
+done
+truncate -s 2G STANDARD.PCX
+script=refused_map.vs run_case "a sparse standard map picture of 2 GiB" sound
+script=end.vs
+
+# Links planted at the names of the temporaries of earlier versions and at guessable
+# ones: the run writes the settings at its end, never through a link.
+printf 'mine' > own.txt
+for name in C1.PDT~vemo C1.PDT.XXXXXX STANDARD.KTE~vemo STANDARD.PCX~vemo \
+  "C1.PDT~vemo.$$.aaaaaaaaaaaa"; do
+  ln -s "$PWD/own.txt" "$name"
+done
+ln -s "$PWD/nowhere.txt" "C1.PDT~vemo.$$.bbbbbbbbbbbb"
+run_case "links planted at the temporaries" sound
+[ "$(cat own.txt)" = mine ] && [ ! -e nowhere.txt ] || fail "a planted link was written through"
+rm -f own.txt
 
 # Wrong schemas, as another SQLite tool could leave them.
 for change in \

@@ -87,7 +87,7 @@ cp C1.PDT EIGENE.KTE EIGENE.PCX new/
 [ "$(digest old/EIGENE.KTE)" != "$(digest new/EIGENE.KTE)" ] || fail "the two saves wrote the same map"
 cmp -s old/C1.PDT new/C1.PDT && fail "the two sessions wrote the same settings"
 
-reset_save() { cp old/C1.PDT old/EIGENE.KTE old/EIGENE.PCX old/C1.MDB .; rm -f ./*~vemo C1.PDT.*; }
+reset_save() { cp old/C1.PDT old/EIGENE.KTE old/EIGENE.PCX old/C1.MDB .; rm -f ./*~vemo.* C1.PDT.*; }
 check_save() {
   sound "$1"
   local pdt pair
@@ -134,7 +134,7 @@ new_counters=$(counters)
 cp C1.PDT new/C1.PDT
 [ "$old_counters" != "$new_counters" ] || fail "the import changed no counter"
 
-reset_import() { cp old/C1.PDT old/C1.MDB .; rm -f C1.MDB-journal C1.PDT.*; }
+reset_import() { cp old/C1.PDT old/C1.MDB .; rm -f C1.MDB-journal ./*~vemo.* C1.PDT.*; }
 check_import() {
   local now pdt
   sound "$1"
