@@ -17,11 +17,11 @@ constexpr std::array kPlaceColumns = {
     ColumnDef{"F6", ColumnType::Int16, 0},
     ColumnDef{"F7", ColumnType::Text, 10},
     ColumnDef{"F8", ColumnType::Text, 10},
-    ColumnDef{"ORT_KEY", ColumnType::FoldedKey, 40},
+    ColumnDef{"ORT_KEY", ColumnType::FoldedKey, kPlaceNameKeyWidth},
 };
 constexpr std::array kPlaceIndexes = {
     IndexDef{"PLZ", {"F1", nullptr}, 1, ColumnType::Text, 6},
-    IndexDef{"ORT", {"ORT_KEY", nullptr}, 1, ColumnType::FoldedKey, 40},
+    IndexDef{"ORT", {"ORT_KEY", nullptr}, 1, ColumnType::FoldedKey, kPlaceNameKeyWidth},
     IndexDef{"BREITE", {"F4", nullptr}, 1, ColumnType::Fixed, 0},
 };
 
@@ -35,17 +35,17 @@ constexpr std::array kHelpColumns = {
     ColumnDef{"THEMA", ColumnType::Text, 30},
     ColumnDef{"ZEILE", ColumnType::Int16, 0},
     ColumnDef{"HELPMSG", ColumnType::Text, 60},
-    ColumnDef{"THEMA_KEY", ColumnType::FoldedKey, 60},
+    ColumnDef{"THEMA_KEY", ColumnType::FoldedKey, kHelpTopicKeyWidth},
 };
 constexpr std::array kHelpIndexes = {
-    IndexDef{"MThema", {"THEMA_KEY", "ZEILE"}, 2, ColumnType::FoldedKey, 60},
+    IndexDef{"MThema", {"THEMA_KEY", "ZEILE"}, 2, ColumnType::FoldedKey, kHelpTopicKeyWidth},
 };
 
 const std::array<TableDef, 5> kTables = {
     TableDef{"DORTE", Layout::Place, kPlaceColumns, kPlaceIndexes},
-    TableDef{"DLand", Layout::MapPoint, kMapPointColumns, {}},
-    TableDef{"DRiver", Layout::MapPoint, kMapPointColumns, {}},
-    TableDef{"DRoad", Layout::MapPoint, kMapPointColumns, {}},
+    TableDef{kLandTable, Layout::MapPoint, kMapPointColumns, {}},
+    TableDef{kRiverTable, Layout::MapPoint, kMapPointColumns, {}},
+    TableDef{kRoadTable, Layout::MapPoint, kMapPointColumns, {}},
     TableDef{"HelpText", Layout::HelpLine, kHelpColumns, kHelpIndexes},
 };
 

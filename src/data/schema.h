@@ -11,6 +11,16 @@
 
 namespace vemo {
 
+// The base-map layer tables of "C1.MDB".
+inline constexpr char kLandTable[] = "DLand";
+inline constexpr char kRiverTable[] = "DRiver";
+inline constexpr char kRoadTable[] = "DRoad";
+
+// The widths of the folded name keys: a place name's (ORT_KEY) and a help topic's
+// (THEMA_KEY).
+inline constexpr int kPlaceNameKeyWidth = 40;
+inline constexpr int kHelpTopicKeyWidth = 60;
+
 enum class ColumnType {
   Text,      // fixed-length, blank-padded code page 437 bytes, stored as a BLOB
   Fixed,     // INTEGER holding the value x 10000

@@ -755,7 +755,7 @@ int bindRecord(sqlite3_stmt* s, const PlaceRecord& r) {
   sqlite3_bind_int(s, 6, r.F6);
   bindText(s, 7, r.F7);
   bindText(s, 8, r.F8);
-  bindFolded(s, 9, r.F2, 40);
+  bindFolded(s, 9, r.F2, kPlaceNameKeyWidth);
   return 10;
 }
 int bindRecord(sqlite3_stmt* s, const MapPoint& r) {
@@ -768,7 +768,7 @@ int bindRecord(sqlite3_stmt* s, const HelpLine& r) {
   bindText(s, 1, r.THEMA);
   sqlite3_bind_int(s, 2, r.ZEILE);
   bindText(s, 3, r.HELPMSG);
-  bindFolded(s, 4, r.THEMA, 60);
+  bindFolded(s, 4, r.THEMA, kHelpTopicKeyWidth);
   return 5;
 }
 

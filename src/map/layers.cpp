@@ -1,9 +1,11 @@
 // Drawing of the base-map layers straight from their tables, and the map reset.
 #include "map/layers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
+#include "data/schema.h"
 #include "platform/files.h"
 #include "platform/viewport.h"
 #include "state/boxes.h"
@@ -13,10 +15,13 @@ namespace vemo {
 namespace {
 
 bool isLandLayer(std::string_view tableName) {
-  if (tableName.size() < 5) return false;
-  std::string tail(tableName.substr(tableName.size() - 5));
-  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return tail == "DLAND";
+  const std::string_view land = kLandTable;
+  if (tableName.size() < land.size()) return false;
+  const std::string_view tail = tableName.substr(tableName.size() - land.size());
+  return std::equal(tail.begin(), tail.end(), land.begin(), [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) ==
+           std::toupper(static_cast<unsigned char>(b));
+  });
 }
 
 constexpr unsigned kRowsPerClockRead = 256;
@@ -78,7 +83,7 @@ void resetMapView(ProgramState& st) {
   v.south = st.settings.homeSouth;
   hideMouse(st.kit);
   showBusyBox(st);
-  drawLayer(st, "DLand", st.settings.colourBorders);
+  drawLayer(st, kLandTable, st.settings.colourBorders);
   hideBusyBox(st);
   restoreCurrentPlace(st, st.placeRecordSaved);
   showMouse(st.kit);

@@ -2,6 +2,7 @@
 // is saved first and sought again by its postal code afterwards.
 #include "map/redraw.h"
 
+#include "data/schema.h"
 #include "map/layers.h"
 #include "map/places_draw.h"
 #include "map/zoom.h"
@@ -23,7 +24,7 @@ void redrawLayer(ProgramState& st, const char* table, int colour) {
 }  // namespace
 
 void redrawLand(ProgramState& st) {
-  redrawLayer(st, "DLand", st.settings.colourBorders);
+  redrawLayer(st, kLandTable, st.settings.colourBorders);
 }
 
 void redrawPlaces(ProgramState& st) {
@@ -35,11 +36,11 @@ void redrawPlaces(ProgramState& st) {
 }
 
 void redrawRivers(ProgramState& st) {
-  redrawLayer(st, "DRiver", st.settings.colourRivers);
+  redrawLayer(st, kRiverTable, st.settings.colourRivers);
 }
 
 void redrawRoads(ProgramState& st) {
-  redrawLayer(st, "DRoad", st.settings.colourRoads);
+  redrawLayer(st, kRoadTable, st.settings.colourRoads);
 }
 
 void resetMap(ProgramState& st) {
@@ -50,7 +51,7 @@ void resetMap(ProgramState& st) {
 
 void zoomAndRedraw(ProgramState& st) {
   zoomMap(st);
-  redrawLayer(st, "DLAND", st.settings.colourBorders);
+  redrawLayer(st, kLandTable, st.settings.colourBorders);
 }
 
 }  // namespace vemo

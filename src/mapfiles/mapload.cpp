@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "data/schema.h"
 #include "map/layers.h"
 #include "mapfiles/filedialogs.h"
 #include "mapfiles/mapnames.h"
@@ -123,7 +124,7 @@ void refusePicture(ProgramState& st, const MapView& previous, const std::string&
   applyMapView(st.platform.screen, st.view);
   showMessage(st, "Fehler: " + pictureName);
   showBusyBox(st);
-  drawLayer(st, "DLand", st.settings.colourBorders);
+  drawLayer(st, kLandTable, st.settings.colourBorders);
   hideBusyBox(st);
 }
 

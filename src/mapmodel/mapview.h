@@ -10,6 +10,10 @@
 
 namespace vemo {
 
+// The map viewport in screen pixels: the left part of the screen below the title row.
+inline constexpr int16_t kMapViewLeft = 2, kMapViewTop = 16, kMapViewRight = 358,
+                         kMapViewBottom = 478;
+
 struct MapView {
   float west = 5.7f;
   float east = 15.5f;
@@ -17,10 +21,10 @@ struct MapView {
   float south = 47.0f;
   float centreLon = 10.6f;
   float centreLat = 51.15f;
-  int16_t viewRight = 358;
-  int16_t viewBottom = 478;
-  int16_t viewTop = 16;
-  int16_t viewLeft = 2;
+  int16_t viewRight = kMapViewRight;
+  int16_t viewBottom = kMapViewBottom;
+  int16_t viewTop = kMapViewTop;
+  int16_t viewLeft = kMapViewLeft;
 };
 
 // The full map of Germany.

@@ -24,10 +24,10 @@ void startRun(ProgramState& st) {
   removeOldSettingsTemporaries(localName(kSettingsFile));
   st.settings = readSettingsFile(localName(kSettingsFile));
 
-  st.view.viewLeft = 2;
-  st.view.viewTop = 16;
-  st.view.viewRight = 358;
-  st.view.viewBottom = 478;
+  st.view.viewLeft = kMapViewLeft;
+  st.view.viewTop = kMapViewTop;
+  st.view.viewRight = kMapViewRight;
+  st.view.viewBottom = kMapViewBottom;
 
   open(st.tables, localName(kPlaceDatabase), "DORTE", Layout::Place, kPlaceTable);
 

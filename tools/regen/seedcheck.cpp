@@ -73,7 +73,8 @@ namespace {
 
 using vemo::MapView;
 
-constexpr int kLeft = 2, kTop = 16, kRight = 358, kBottom = 478;
+constexpr int kLeft = vemo::kMapViewLeft, kTop = vemo::kMapViewTop, kRight = vemo::kMapViewRight,
+              kBottom = vemo::kMapViewBottom;
 constexpr int kW = kRight - kLeft + 1, kH = kBottom - kTop + 1;
 constexpr uint8_t kLand = 0, kLine = 1, kSea = 2;
 // Screen colours the layer is drawn in.
