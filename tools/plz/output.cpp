@@ -56,13 +56,16 @@ constexpr std::string_view kFeaturesEnd = "\n]}\n";
 }  // namespace
 
 void Output::putNumber(uint64_t n) {
-  char digits[20];
-  size_t i = sizeof digits;
+  constexpr size_t kDigits = 20;  // of the largest 64-bit number
+  if (kBlock - used_ < kDigits) flush();
+  char digits[kDigits];
+  size_t i = kDigits;
   do {
     digits[--i] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n != 0);
-  put(std::string_view(digits + i, sizeof digits - i));
+  copyBytes(block_.data() + used_, digits + i, kDigits - i);
+  used_ += kDigits - i;
 }
 
 void Output::putLong(std::string_view s) {
@@ -117,8 +120,12 @@ std::string fixedDegrees(int64_t value) {
 
 RowWriter::RowWriter(Output& out, Format format, const PlzTable& table)
     : out_(out), format_(format), table_(table), separator_(format == Format::Tsv ? '\t' : ',') {
-  located_.reserve(table.rows.size());
-  for (const PlaceRecord& row : table.rows) located_.push_back(placeColumns(row, true));
+  locatedStart_.reserve(table.rows.size() + 1);
+  for (const PlaceRecord& row : table.rows) {
+    locatedStart_.push_back(static_cast<uint32_t>(located_.size()));
+    located_ += placeColumns(row, true);
+  }
+  locatedStart_.push_back(static_cast<uint32_t>(located_.size()));
   const std::string s(1, separator_);
   noPlace_ = s + s + s + s + (format == Format::Csv ? "\r\n" : "\n");
 }
@@ -219,10 +226,13 @@ void RowWriter::lookedUp(uint64_t record, uint64_t field, std::string_view text,
   if (format_ == Format::GeoJson && !located) return;  // a feature has a position
   switch (match.outcome) {
     case PlzOutcome::Exact:
-    case PlzOutcome::Rounded:
+    case PlzOutcome::Rounded: {
       startRow(record, field, text, match.outcome == PlzOutcome::Exact ? kExact : kRounded);
-      out_.put(located_[static_cast<size_t>(match.row)]);
+      const auto row = static_cast<size_t>(match.row);
+      out_.put(std::string_view(located_).substr(locatedStart_[row],
+                                                 locatedStart_[row + 1] - locatedStart_[row]));
       return;
+    }
     case PlzOutcome::NoPosition:
       startRow(record, field, text, kNoPosition);
       out_.put(placeColumns(table_.rows[static_cast<size_t>(match.row)], false));

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "lists/plzlookup.h"
@@ -27,7 +29,7 @@ class Output {
   explicit Output(int fd) : fd_(fd), block_(kBlock) {}
   void put(std::string_view s) {
     if (s.size() > kBlock - used_) return putLong(s);
-    s.copy(block_.data() + used_, s.size());
+    copyBytes(block_.data() + used_, s.data(), s.size());
     used_ += s.size();
   }
   void put(char c) {
@@ -39,6 +41,27 @@ class Output {
 
  private:
   static constexpr size_t kBlock = 1 << 18;
+  // Most pieces of a row are a few bytes long: copied with two fixed-size moves that
+  // overlap, not through a call of memcpy.
+  static void copyBytes(char* to, const char* from, size_t n) {
+    const auto twoMoves = [&](auto width) {
+      std::memcpy(to, from, width);
+      std::memcpy(to + n - width, from + n - width, width);
+    };
+    if (n > 64) {
+      std::memcpy(to, from, n);
+    } else if (n >= 32) {
+      twoMoves(std::integral_constant<size_t, 32>{});
+    } else if (n >= 16) {
+      twoMoves(std::integral_constant<size_t, 16>{});
+    } else if (n >= 8) {
+      twoMoves(std::integral_constant<size_t, 8>{});
+    } else if (n >= 4) {
+      twoMoves(std::integral_constant<size_t, 4>{});
+    } else if (n > 0) {
+      to[0] = from[0], to[n / 2] = from[n / 2], to[n - 1] = from[n - 1];
+    }
+  }
   void putLong(std::string_view s);
   int fd_;
   std::vector<char> block_;
@@ -82,8 +105,11 @@ class RowWriter {
   Format format_;
   const PlzTable& table_;
   char separator_;
-  std::vector<std::string> located_;  // for each row of the table: its columns, located
-  std::string noPlace_;               // the columns of a row that names no place
+  // The columns of each row of the table, located, one after another (for the cache's
+  // sake): row i's from locatedStart_[i] to locatedStart_[i + 1].
+  std::string located_;
+  std::vector<uint32_t> locatedStart_;
+  std::string noPlace_;  // the columns of a row that names no place
   std::string scratch_;
   bool firstFeature_ = true;
 };
