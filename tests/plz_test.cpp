@@ -191,6 +191,29 @@ TEST(PlzRows, ListTextAndDegrees) {
   for (const auto& [value, text] : degrees) EXPECT_EQ(fixedDegrees(value), text);
 }
 
+// The output block: pieces of every short length, numbers, and pieces larger than the
+// block, in order.
+TEST(PlzOutput, PiecesOfEveryLengthInOrder) {
+  Captured captured;
+  std::string expected;
+  const std::string bytes(600000, 'x');
+  for (size_t n = 0; n <= 130; ++n) {
+    std::string piece;
+    for (size_t i = 0; i < n; ++i) piece += static_cast<char>('a' + (i * 7 + n) % 26);
+    captured.out.put(piece);
+    captured.out.put('|');
+    expected += piece + "|";
+  }
+  for (uint64_t n : {uint64_t{0}, uint64_t{7}, uint64_t{1234567890}, ~uint64_t{0}}) {
+    captured.out.putNumber(n);
+    expected += std::to_string(n);
+  }
+  captured.out.put(bytes);
+  captured.out.put(std::string_view(bytes).substr(0, 300000));
+  expected += bytes + bytes.substr(0, 300000);
+  EXPECT_EQ(captured.text(), expected);
+}
+
 TEST(PlzSettings, FromTheSettingsFileOrTheDefaults) {
   TempDir dir;
   const std::string d = dir.path().string();
