@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "fixtures.h"
 #include "platform/draw.h"
@@ -159,6 +161,47 @@ TEST(Pcx, ReaderLetsRunsCrossPlaneLinesAndTakesC0AsData) {
   for (int x = 10; x < 16; ++x) EXPECT_EQ(getPixel(s, x, 0), 1) << x;
   EXPECT_EQ(getPixel(s, 639, 0), 1);
   EXPECT_EQ(getPixel(s, 0, 1), 7);
+}
+
+// Pictures of other shapes land as in video memory: planes the picture lacks keep their
+// bits, a fifth plane is dropped, and a plane line longer than the screen row goes on at
+// the start of the next row.
+TEST(Pcx, OtherPlaneCountsAndLineLengthsLandAsInVideoMemory) {
+  const struct {
+    int planes, bytesPerLine;
+    std::vector<int> fullPlanes;  // planes whose bytes are all 0xFF, the others 0
+    int row0, row1;               // pixels of row 0, and the first of row 1, afterwards
+  } cases[] = {
+      {1, 80, {0}, 7, 6},     // planes 1 to 3 keep the 6 of the screen
+      {5, 80, {4}, 0, 6},     // the fifth plane lands nowhere
+      {4, 81, {0, 1}, 3, 3},  // each line's 81st byte is the next row's first
+  };
+  testing::TempDir dir;
+  const fs::path p = dir / "shape.pcx";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.planes * 1000 + c.bytesPerLine);
+    std::string h = smallHeader(1);
+    h[65] = char(c.planes);
+    h[66] = char(c.bytesPerLine & 0xFF), h[67] = char(c.bytesPerLine >> 8);
+    std::string data;
+    for (int plane = 0; plane < c.planes; ++plane) {
+      const bool full =
+          std::find(c.fullPlanes.begin(), c.fullPlanes.end(), plane) != c.fullPlanes.end();
+      const std::vector<uint8_t> line(size_t(c.bytesPerLine), full ? 0xFF : 0x00);
+      encodePcxLine(line.data(), c.bytesPerLine, data);
+    }
+    writeFile(p, h + data);
+    PcxState state;
+    std::string header(kPcxHeaderBufferSize, ' ');
+    ASSERT_EQ(openPcx(state, p.string(), header), kPcxReady);
+    Screen s;
+    fillBox(s, {0, 0, 639, 1}, 6);
+    decodePcxToScreen(state, s, 0);
+    EXPECT_EQ(getPixel(s, 0, 0), c.row0);
+    EXPECT_EQ(getPixel(s, 639, 0), c.row0);
+    EXPECT_EQ(getPixel(s, 7, 1), c.row1);
+    EXPECT_EQ(getPixel(s, 8, 1), 6);
+  }
 }
 
 TEST(Pcx, RefusesBadPicturesAndKeepsHeaderValuesForTheNextWrite) {

@@ -1,6 +1,8 @@
 // Raster primitives: the fast line and PCX pictures of the screen.
 #include "mapmodel/raster.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,8 @@
 namespace vemo {
 
 namespace {
+
+constexpr size_t kPcxReadBlock = 16384;  // bytes of the picture read at a time
 
 bool onScreen(const Screen& s, int x, int y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < s.rows;
@@ -25,14 +29,36 @@ void putWord(uint8_t* p, int v) {
   p[1] = uint8_t((v >> 8) & 0xFF);
 }
 
+// The eight pixels of a plane byte, one screen byte each, as the lowest bit of each: the
+// byte's leftmost pixel (its top bit) first in memory. Setting a plane is then one
+// 64-bit operation a plane byte rather than eight.
+constexpr std::array<uint64_t, 256> kSpreadBits = [] {
+  std::array<uint64_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (unsigned k = 0; k < 8; ++k) {
+      const unsigned byte = std::endian::native == std::endian::little ? k : 7 - k;
+      table[b] |= uint64_t(b >> (7 - k) & 1) << (8 * byte);
+    }
+  return table;
+}();
+constexpr uint64_t kLowBits = 0x0101010101010101ull;  // bit 0 of each of eight pixels
+
+// Sets plane `plane` (0..3) of the eight pixels at `px` from the bits of `b`; the other
+// planes keep theirs.
+void setPlaneBits(uint8_t* px, int plane, uint8_t b) {
+  uint64_t pixels;
+  std::memcpy(&pixels, px, sizeof pixels);
+  pixels = (pixels & ~(kLowBits << plane)) | kSpreadBits[b] << plane;
+  std::memcpy(px, &pixels, sizeof pixels);
+}
+
 // Writes one byte of a colour plane at a linear plane address (80 bytes a row), as the
 // picture data lands in video memory; addresses past the screen are dropped.
 void putPlaneByte(Screen& s, long address, int plane, uint8_t b) {
   if (plane > 3 || address < 0 || address >= long(kPlaneBytes) * kScreenHeight) return;
-  uint8_t* px =
-      &s.pixels[size_t((address / kPlaneBytes) * kScreenWidth + (address % kPlaneBytes) * 8)];
-  const uint8_t keep = uint8_t(~(1 << plane));
-  for (int k = 0; k < 8; ++k) px[k] = uint8_t((px[k] & keep) | ((b >> (7 - k) & 1) << plane));
+  setPlaneBits(
+      &s.pixels[size_t((address / kPlaneBytes) * kScreenWidth + (address % kPlaneBytes) * 8)],
+      plane, b);
 }
 
 }  // namespace
@@ -87,7 +113,7 @@ void decodePcxToScreen(PcxState& pcx, Screen& s, int page) {
     pcx.file.reset();
     return;
   }
-  uint8_t block[512];
+  uint8_t block[kPcxReadBlock];
   size_t have = 0, pos = 0;
   auto next = [&](uint8_t& b) {
     if (pos == have) {
@@ -103,6 +129,7 @@ void decodePcxToScreen(PcxState& pcx, Screen& s, int page) {
   uint8_t runByte = 0;
   const int lastRow = std::min(pcx.yMax, kScreenHeight - 1);
   for (int row = 0; row <= lastRow; ++row) {
+    uint8_t* rowPixels = &s.pixels[pixelIndex(0, row)];
     for (int plane = 0; plane < pcx.planes; ++plane) {
       for (int i = 0; i < pcx.bytesPerLine; ++i) {
         if (runLeft == 0) {
@@ -122,7 +149,11 @@ void decodePcxToScreen(PcxState& pcx, Screen& s, int page) {
             runByte = b;
           }
         }
-        putPlaneByte(s, long(row) * kPlaneBytes + i, plane, runByte);
+        // Within a screen row (row <= 479) the byte's pixels are found directly.
+        if (plane < 4 && i < kPlaneBytes)
+          setPlaneBits(rowPixels + 8 * i, plane, runByte);
+        else
+          putPlaneByte(s, long(row) * kPlaneBytes + i, plane, runByte);
         --runLeft;
       }
     }
