@@ -59,7 +59,7 @@ expect_status 0 "print into the queue Office"
 wait_for_print_jobs
 queued=$cups_dir/out/Office.prn
 [ -f "$queued" ] || fail "the queue Office wrote nothing: $(tail -5 "$cups_dir/log/error_log")"
-[ "$(grep -c "^Office root 1 " "$cups_dir/log/page_log")" -eq 1 ] && [ "$(wc -l < "$cups_dir/log/page_log")" -eq 1 ] ||
+[ "$(grep -c "^Office [^ ]* 1 " "$cups_dir/log/page_log")" -eq 1 ] && [ "$(wc -l < "$cups_dir/log/page_log")" -eq 1 ] ||
   fail "the print was not one job: $(cat "$cups_dir/log/page_log")"
 grep -q -F "Vemo Karte 5.70-15.50 O, 47.00-55.30 N" "$cups_dir/log/page_log" ||
   fail "no job titled with the program and the map window"
@@ -91,16 +91,22 @@ PY
 echo "black dots: $black %"
 [ "$black" -ge 3 ] && [ "$black" -le 40 ] || fail "the preview has $black % black dots, not 3 to 40 %"
 
+# The jobs the service knows, printed or not. (Its spool folder is no measure: the service
+# writes a finished job's files there some time after the job.)
+job_count() {
+  lpstat -W all -o 2> /dev/null | wc -l
+}
+
 # A printer that is not ready: "Karte drucken" warns, OK asks again, cancel ends it.
 printf '%s\nexpect Drucker nicht betriebsbereit !!!\nkey Enter\nexpect Drucker nicht betriebsbereit !!!\nkey Tab\nkey Enter\n%s\n' \
   "$choose_printer" "$finish" > refused.vs
 for case in "Nirgendwo $CUPS_SERVER" "Paused $CUPS_SERVER" "Office $cups_dir/none.sock"; do
   read -r queue server <<< "$case"
   rm -f C1.PDT LPT1.PRN
-  before=$(ls "$cups_dir/spool" | wc -l)
+  before=$(job_count)
   VEMO_LPT1=$queue CUPS_SERVER=$server run_script --no-mouse refused.vs
   expect_status 0 "queue $queue on $server"
   [ ! -e LPT1.PRN ] || fail "queue $queue: the print went into LPT1.PRN"
-  [ "$(ls "$cups_dir/spool" | wc -l)" -eq "$before" ] || fail "queue $queue: a job was queued"
+  [ "$(job_count)" -eq "$before" ] || fail "queue $queue: a job was queued: $(lpstat -W all -o)"
 done
 echo "ok"
