@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "data/errornumbers.h"
 #include "data/namekey.h"
@@ -394,15 +397,62 @@ TEST_F(TableStoreTest, UnreadableFileIsAccessDenied) {
   fs::permissions(db, fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(TableStoreTest, FileLockedByAnotherProgramIsAccessDenied) {
+// Another program's write transaction: a write waits for it, also while this store
+// reads (a read lock held would make SQLite give up at once); a lock that stays past the
+// wait is answered by reserveForWriting, and raised by a write as 70.
+TEST_F(TableStoreTest, AWriteWaitsForAnotherProgramsLock) {
+  moveFirst(store, 1);  // a read transaction is open
+  std::atomic<bool> locked = false;
+  std::thread other([&] {
+    sqlite3* raw = nullptr;
+    sqlite3_open(db.c_str(), &raw);
+    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_exec(raw, "BEGIN IMMEDIATE; UPDATE DORTE SET F8 = F8 WHERE rowid = 2", nullptr, nullptr,
+                 nullptr);
+    locked = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  });
+  while (!locked) std::this_thread::yield();
+  PlaceRecord r = current();
+  setText(r.F2, "Berlin-Mitte");
+  update(store, 1, r);
+  checkpoint(store);
+  other.join();
+  EXPECT_EQ(currentName(), "Berlin-Mitte");
+
+  releaseReadLocks(store);
   sqlite3* raw = nullptr;
   sqlite3_open(db.c_str(), &raw);
-  sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-  EXPECT_EQ(errorOf([&] { insert(store, 1, place("12345 ", "Neu")); }), 70);
+  ASSERT_EQ(sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(reserveForWriting(store, 1));
   sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(raw);
+  ASSERT_TRUE(reserveForWriting(store, 1));
   insert(store, 1, place("12345 ", "Neu"));
-  checkpoint(store);
+  ASSERT_TRUE(tryCheckpoint(store));
+  setIndex(store, 1, "PLZ");
+  seekEq(store, 1, "12345 ");
+  EXPECT_EQ(currentName(), "Neu");
+}
+
+// Reading leaves a read lock until the program waits for the user: then another
+// program can take the file for itself, and the moves go on where they were.
+TEST_F(TableStoreTest, NoReadLockIsHeldOnceReleased) {
+  setIndex(store, 1, "PLZ");
+  moveFirst(store, 1);
+  moveNext(store, 1);
+  ASSERT_EQ(currentName(), cp("Ölsnitz"));
+  sqlite3* raw = nullptr;
+  sqlite3_open(db.c_str(), &raw);
+  EXPECT_EQ(sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_BUSY);
+  releaseReadLocks(store);
+  EXPECT_EQ(sqlite3_exec(raw, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  EXPECT_EQ(currentName(), cp("Ölsnitz"));
+  moveNext(store, 1);
+  EXPECT_EQ(currentName(), "Oelsnitz Ort");  // the next row of the equal code
 }
 
 void rawSql(const std::string& file, const char* sql) {

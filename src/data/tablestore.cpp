@@ -141,6 +141,8 @@ struct TableStoreState {
 namespace {
 
 constexpr int kMaxHandle = 255;
+// How long a statement waits for another program's lock on the file before it gives up.
+constexpr int kBusyWaitMs = 5000;
 
 // Resets a statement when the lookup that used it ends, so that no read stays open.
 struct StatementUse {
@@ -351,6 +353,23 @@ void ensureTransaction(Connection& c) {
   exec(c, "BEGIN");
 }
 
+// The file's write lock: a read transaction held is ended first, as SQLite cannot wait
+// for another program's write lock while it holds a read lock (it would deadlock); then
+// BEGIN IMMEDIATE waits for that lock up to the busy time-out. Returns the SQLite result
+// (SQLITE_BUSY when another program kept its lock).
+int reserve(Connection& c) {
+  dropAllRuns(c);
+  if (sqlite3_txn_state(c.db, nullptr) == SQLITE_TXN_READ) exec(c, "COMMIT");
+  if (!sqlite3_get_autocommit(c.db)) return SQLITE_OK;
+  const int rc = sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK ? rc : sqlite3_extended_errcode(c.db);
+}
+
+// Before a write: the write lock, or the error raised.
+void beginWriting(Connection& c) {
+  if (int rc = reserve(c)) raiseSqlite(rc);
+}
+
 void commit(Connection& c) {
   dropAllRuns(c);
   // A failed write may have rolled the transaction back already (disk full, I/O error).
@@ -450,7 +469,7 @@ Connection& connectionFor(TableStoreState& s, std::string_view file) {
     sqlite3_close(db);
     raiseRead(rc);
   }
-  sqlite3_busy_timeout(db, 500);
+  sqlite3_busy_timeout(db, kBusyWaitMs);
   setPageCache(db, path);
   auto c = std::make_unique<Connection>();
   c->path = path;
@@ -841,8 +860,7 @@ void retrieveRow(TableStore& store, int handle, R& out) {
 template <typename R>
 void updateRow(TableStore& store, int handle, const R& row) {
   Cursor& cur = onRow(cursorFor<R>(store, handle));
-  dropAllRuns(*cur.conn);
-  ensureTransaction(*cur.conn);
+  beginWriting(*cur.conn);
   {
     sqlite3_stmt* stmt = statement(cur, Op::Update);
     StatementUse use{stmt};
@@ -867,8 +885,7 @@ void updateRow(TableStore& store, int handle, const R& row) {
 template <typename R>
 void insertRow(TableStore& store, int handle, const R& row) {
   Cursor& cur = cursorFor<R>(store, handle);
-  dropAllRuns(*cur.conn);
-  ensureTransaction(*cur.conn);
+  beginWriting(*cur.conn);
   sqlite3_stmt* stmt = statement(cur, Op::Insert);
   StatementUse use{stmt};
   bindRecord(stmt, row);
@@ -1113,8 +1130,7 @@ void insert(TableStore& store, int handle, const HelpLine& row) {
 // movePrevious with the row before it; until then there is no current row.
 void deleteCurrent(TableStore& store, int handle) {
   Cursor& cur = onRow(cursorOf(*store.state, handle));
-  dropAllRuns(*cur.conn);
-  ensureTransaction(*cur.conn);
+  beginWriting(*cur.conn);
   sqlite3_stmt* stmt = statement(cur, Op::Delete);
   StatementUse use{stmt};
   sqlite3_bind_int64(stmt, 1, cur.rowid);
@@ -1126,8 +1142,7 @@ void deleteCurrent(TableStore& store, int handle) {
 bool updateHitCounter(TableStore& store, int handle, int64_t rowId, const FixedText<10>& counter) {
   Cursor& cur = cursorFor<PlaceRecord>(store, handle);
   // No index holds the counter, so the cursor's position and key stay as they are.
-  dropAllRuns(*cur.conn);
-  ensureTransaction(*cur.conn);
+  beginWriting(*cur.conn);
   sqlite3_stmt* stmt = statement(cur, Op::UpdateCounter);
   StatementUse use{stmt};
   bindText(stmt, 1, counter);
@@ -1138,6 +1153,35 @@ bool updateHitCounter(TableStore& store, int handle, int64_t rowId, const FixedT
 
 void checkpoint(TableStore& store) {
   for (auto& c : store.state->connections) commit(*c);
+}
+
+bool reserveForWriting(TableStore& store, int handle) {
+  const int rc = reserve(*cursorOf(*store.state, handle).conn);
+  if ((rc & 0xff) == SQLITE_BUSY) return false;
+  if (rc != SQLITE_OK) raiseSqlite(rc);
+  return true;
+}
+
+bool tryCheckpoint(TableStore& store) {
+  for (auto& c : store.state->connections) {
+    dropAllRuns(*c);
+    if (sqlite3_get_autocommit(c->db)) continue;
+    const int rc = sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) continue;
+    const int code = sqlite3_extended_errcode(c->db);
+    // A commit another program's reading holds up stays open and can be tried again.
+    if ((code & 0xff) == SQLITE_BUSY && !sqlite3_get_autocommit(c->db)) return false;
+    raiseSqlite(code);
+  }
+  return true;
+}
+
+void releaseReadLocks(TableStore& store) {
+  for (auto& c : store.state->connections) {
+    if (sqlite3_txn_state(c->db, nullptr) != SQLITE_TXN_READ) continue;
+    dropAllRuns(*c);
+    exec(*c, "COMMIT");
+  }
 }
 
 void rollback(TableStore& store) {

@@ -70,6 +70,18 @@ bool updateHitCounter(TableStore& store, int handle, int64_t rowId, const FixedT
 
 // Writes every pending change of all open tables to the database files.
 void checkpoint(TableStore& store);
+// Another program may hold a lock on a database file: every statement waits for it a
+// few seconds. The editor asks first, so that a lock that stays is a question to the
+// user rather than an error:
+// Takes the write lock of the handle's file for the changes that follow: false when
+// another program kept its lock (nothing is changed then).
+bool reserveForWriting(TableStore& store, int handle);
+// The checkpoint that answers false when another program's reading kept the commit from
+// finishing; the changes stay pending, for another try or a rollback.
+bool tryCheckpoint(TableStore& store);
+// Ends every read transaction (a file with pending changes keeps its transaction), so
+// that no lock is held while the program waits for the user. Positions stay.
+void releaseReadLocks(TableStore& store);
 // Drops every pending change of all open tables (all since the last checkpoint), for a
 // change that must reach the files whole or not at all. Positions are undefined after it.
 void rollback(TableStore& store);

@@ -126,15 +126,61 @@ void fixPosition(ProgramState& st, EditedPlace& place) {
   setFieldText(kit, kLatitude, st.editTexts[4]);
 }
 
-// ---- the data screen ---------------------------------------------------------------
-
 int64_t savedCoordinate(const std::string& text, const std::string& filled, bool taken, bool isNew,
                         int64_t stored) {
   if (!isNew && !taken && text == filled) return stored;
   return fixedValue(text);
 }
 
-void savePlace(ProgramState& st, const EditedPlace& place) {
+// ---- another program's lock ---------------------------------------------------------
+
+enum BusyField { kRetry = 1, kGiveUp, kBusyFieldCount = kGiveUp };
+
+// Another program holds the place database longer than the table store waits: says so
+// and asks whether to try again. True for " Wiederholen ".
+bool askRetryBusy(ProgramState& st) {
+  WindowKit& kit = st.kit;
+  int handle = 0;
+  openWindow(kit, 8, 12, 73, 18, 49, 0x74, "", handle, &st.busySaveBuffer);
+  printText(kit, handle, 2, 1, 0x74,
+            "Die Datenbank wird gerade von einem anderen Programm benutzt.");
+  beginForm(kit, handle, kBusyFieldCount, kRetry);
+  addTextButton(kit, kRetry, 14, 4, 0x71, " Wiederholen ", 0x74);
+  addTextButton(kit, kGiveUp, 36, 4, 0x71, "   Abbruch   ", 0x74);
+  FormEvent e;
+  do e = waitEvent(kit);
+  while (!e.activated && e.key != key::Esc);
+  closeWindow(kit, handle);
+  return e.activated && e.field == kRetry;
+}
+
+// The write lock of the place table, asking again while another program keeps it: false
+// when the user gives up.
+bool reservePlaces(ProgramState& st) {
+  while (!reserveForWriting(st.tables, kPlaceTable))
+    if (!askRetryBusy(st)) return false;
+  return true;
+}
+
+// The change on the disk, asking again while another program's reading holds it up:
+// false, with the change dropped and the edited row (`rowId`, 0 for none) current again,
+// when the user gives up.
+bool commitPlaces(ProgramState& st, int64_t rowId) {
+  while (!tryCheckpoint(st.tables)) {
+    if (!askRetryBusy(st)) {
+      rollback(st.tables);
+      if (rowId != 0) seekRowId(st.tables, kPlaceTable, rowId);
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- the data screen ---------------------------------------------------------------
+
+// Saves the data screen's row: false when another program's lock kept it from the disk
+// and the user gave up, with the texts as typed.
+bool savePlace(ProgramState& st, const EditedPlace& place) {
   WindowKit& kit = st.kit;
   auto& texts = st.editTexts;
   const size_t flagWidth = texts[5].size();
@@ -155,11 +201,12 @@ void savePlace(ProgramState& st, const EditedPlace& place) {
                            place.stored.F4);
   row.F5 = roundedInteger(texts[5]);
   row.F6 = roundedInteger(texts[6]);
+  if (!reservePlaces(st)) return false;
   if (place.isNew)
     insert(st.tables, kPlaceTable, row);
   else
     update(st.tables, kPlaceTable, row);
-  checkpoint(st.tables);
+  return commitPlaces(st, place.isNew ? 0 : place.stored.rowId);
 }
 
 void addDataInput(ProgramState& st, int id, int row, const char* label, int text) {
@@ -190,14 +237,16 @@ void editData(ProgramState& st, EditedPlace& place) {
     if (e.key == key::ShiftF1 + (9 << 8)) {
       // A new place has no row of its own: nothing is deleted.
       if (!place.isNew) {
+        if (!reservePlaces(st)) continue;
         deleteCurrent(st.tables, kPlaceTable);
-        checkpoint(st.tables);
+        if (!commitPlaces(st, place.stored.rowId)) continue;
       }
       break;
     }
     if (!e.activated) continue;
     if (e.field == kFix) fixPosition(st, place);
-    if (e.field == kSave) savePlace(st, place);
+    // A save another program's lock kept from the disk leaves the data screen as typed.
+    if (e.field == kSave && !savePlace(st, place)) continue;
     if (e.field == kSave || e.field == kAbort) break;
   }
   closeWindow(kit, handle);

@@ -50,8 +50,21 @@ int pollKey(Platform& p) {
   return p.input.keys.empty() ? 0 : popKey(p);
 }
 
-int waitKey(Platform& p) {
+namespace {
+
+// Before a wait: the screen shown, and nothing held that others need meanwhile.
+void prepareToWait(Platform& p) {
   presentNow(p);
+  if (p.beforeWait) p.beforeWait();
+}
+
+}  // namespace
+
+int waitKey(Platform& p) {
+  if (p.input.keys.empty())
+    prepareToWait(p);
+  else
+    presentNow(p);
   while (p.input.keys.empty()) p.display->poll(p.input, true);
   return popKey(p);
 }
@@ -76,7 +89,7 @@ MouseState readMouse(Platform& p) {
 }
 
 void waitInput(Platform& p) {
-  presentNow(p);
+  prepareToWait(p);
   // Keys already queued do not end the wait: a loop that reads only the mouse waits for
   // something new, and the keys stay queued for whoever reads keys next.
   size_t queued = p.input.keys.size();

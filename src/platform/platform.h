@@ -3,6 +3,8 @@
 // input through it.
 #pragma once
 
+#include <functional>
+
 #include "platform/display.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -19,6 +21,9 @@ struct Platform {
   int mouseLimitLeft = 0, mouseLimitRight = kScreenWidth - 1;
   uint64_t presentedChanges = ~uint64_t{0};
   uint64_t lastPresentMs = 0;
+  // Called before the program waits for the user, so that it holds nothing others need
+  // while it waits (the shell ends the table store's read locks there).
+  std::function<void()> beforeWait;
 };
 
 // Presents the screen if it changed and the last frame is older than about 1/60 s.

@@ -93,8 +93,31 @@ void selectGraphicsMode(ProgramState& st) {
   if (mode.set && st.mousePresent != 0) st.mousePresent = resetMouse(st.platform);
 }
 
+namespace {
+
+// While the program waits for the user it holds no read lock on a database, so that
+// other programs can write meanwhile. A read-only commit that fails leaves the lock as it
+// was; the next statement reports any fault of the file.
+struct ReleaseLocksWhileWaiting {
+  Platform& platform;
+  ReleaseLocksWhileWaiting(Platform& p, ProgramState& st) : platform(p) {
+    platform.beforeWait = [&st] {
+      try {
+        releaseReadLocks(st.tables);
+      } catch (const CriticalError&) {
+      }
+    };
+  }
+  ~ReleaseLocksWhileWaiting() { platform.beforeWait = nullptr; }
+  ReleaseLocksWhileWaiting(const ReleaseLocksWhileWaiting&) = delete;
+  ReleaseLocksWhileWaiting& operator=(const ReleaseLocksWhileWaiting&) = delete;
+};
+
+}  // namespace
+
 int runProgram(Platform& platform, ProgramOptions options) {
   auto st = std::make_unique<ProgramState>(platform);
+  const ReleaseLocksWhileWaiting unlocked(platform, *st);
   st->holdReport = options.holdReport;
   try {
     uint16_t flags = detectDisplay(st->detection, videoAnswers(platform.display->videoAdapter()));
