@@ -224,7 +224,8 @@ void informationBox(ProgramState& st) {
       "Küsten, Grenzen, Flüsse: GSHHG (LGPL)",
       "Autobahnen: schematisch, aus den Orten",
   };
-  for (int i = 0; i < 6; ++i) printText(kit, handle, 4, 2 + i, 0xF1, cp(kLines[i]));
+  int row = 2;
+  for (const char* line : kLines) printText(kit, handle, 4, row++, 0xF1, cp(line));
   beginForm(kit, handle, 1, 1);
   addButton(kit, 1, 22, 11, 0, 0, kOkPictures);
   waitForActivation(kit);

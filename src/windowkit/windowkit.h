@@ -283,7 +283,7 @@ void drawPictureAt(Screen& screen, int x, int y, int picture);
 int pictureWidth(int picture);
 int pictureHeight(int picture);
 
-// --- forms (form.cpp, fields.cpp, picklist.cpp, events.cpp) -------------------------------
+// --- forms (form.cpp, events.cpp) ---------------------------------------------------------
 void beginForm(WindowKit& kit, int handle, int fieldCount, int focus);
 // Picture button in `group` (0: none) with its state 0 or 1.
 void addButton(WindowKit& kit, int id, int column, int row, int group, int state,

@@ -111,17 +111,7 @@ kill_runs new.vs "$full" $kills_each check_save reset_save
 reset_save
 printf '\x01\x00' | dd of=C1.PDT bs=1 seek=85 conv=notrunc status=none
 cp C1.PDT old/C1.PDT
-python3 - <<'PY'
-import random, sqlite3
-db = sqlite3.connect("C1.MDB")
-db.execute("UPDATE DORTE SET F7 = CAST(' 7        ' AS BLOB)")
-db.commit()
-codes = [r[0].decode().strip() for r in db.execute("SELECT DISTINCT F1 FROM DORTE")]
-random.seed(5)
-with open("liste.txt", "w", newline="") as f:
-    for i in range(4000):
-        f.write("Kunde %d;%s\r\n" % (i, random.choice(codes)))
-PY
+list_over_codes 5 4000 "Kunde {i};{plz}"
 cp C1.MDB old/C1.MDB
 {
   printf 'key Enter\nexpect Haupt-Menü\nkey Tab\nkey Tab\nkey Enter\nexpect Datei-Menü\n'
@@ -173,8 +163,10 @@ fi
 # The editor: the name of 01067 changed and saved; the row holds the old name or the
 # new one, with its position unchanged.
 reset_import
-sed -n "/^cat > edit.vs <<'EOF2'$/,/^EOF2$/p" "$VEMO_SOURCE_DIR/tests/scripts/places_editor.sh" |
-  sed '1d;$d' > edit.vs
+{
+  sed -n "/^  cat <<'EOF2'$/,/^EOF2$/p" "$VEMO_SOURCE_DIR/tests/scripts/places_editor.sh" | sed '1d;$d'
+  end_from_map_screen
+} > edit.vs
 dresden() {
   python3 -c 'import sqlite3
 for r in sqlite3.connect("C1.MDB").execute("SELECT F2, F3, F4 FROM DORTE WHERE F1 = ?", (b"01067 ",)):

@@ -23,9 +23,14 @@
 #                             that write each job into $cups_dir/out/QUEUE.prn; it ends
 #                             with the script. No cupsd fails the script.
 #   wait_for_print_jobs       until that service has no job left to print
-# Script lines for the mouse, printed for a script file:
+#   list_over_codes SEED N LINE   every hit counter of C1.MDB's place table set to " 7",
+#                             and liste.txt written: N lines LINE with CR LF, a Python
+#                             format of {i} (the line number from 0), {street} (i % 90)
+#                             and {plz} (a postal code of the table, drawn from SEED)
+# Script lines, printed for a script file:
 #   mouse_click X Y           the pointer moves to X, Y, then a left click there
 #   mouse_menu places|map|file   the menu button of the map screen, then that sub-menu
+#   end_from_map_screen       once the map screen is back, "Ende" from the main menu
 set -u
 export LC_ALL=C.UTF-8  # text dumps are UTF-8; ${#line} and ${line:i:n} count characters
 
@@ -170,6 +175,27 @@ mouse_menu() {
     map) mouse_click 110 174 && echo "expect Karte neu zeichnen" ;;
     file) mouse_click 110 230 && echo "expect DBF-Datei anzeigen" ;;
   esac
+}
+
+end_from_map_screen() {
+  printf '%s\n' "expect in der Gegend sind auch:" "key Enter" "expect Handbuch (Hilfe)" "key Tab 4" \
+    "key Enter"
+}
+
+list_over_codes() {
+  python3 - "$@" <<'PY' || fail "cannot write the list over the codes"
+import random, sqlite3, sys
+
+seed, count, line = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+db = sqlite3.connect("C1.MDB")
+db.execute("UPDATE DORTE SET F7 = CAST(' 7        ' AS BLOB)")
+db.commit()
+codes = [r[0].decode().strip() for r in db.execute("SELECT DISTINCT F1 FROM DORTE")]
+random.seed(seed)
+with open("liste.txt", "w", newline="") as f:
+    for i in range(count):
+        f.write(line.format(i=i, street=i % 90, plz=random.choice(codes)) + "\r\n")
+PY
 }
 
 start_print_service() {

@@ -2,31 +2,15 @@
 # "ASCII-Datei anzeigen" with "Statistik" on, the program killed (SIGKILL) at several
 # moments of the import: the place table holds all the old hit counters or all the new
 # ones, never a mix, and is sound.
-set -u
-fail() { echo "FAIL: $*"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$VEMO_RUN_DIR"/. "$work"/
-rm -f "$work"/C1.PDT
-cd "$work"
+. "$(dirname "$0")/lib.sh" || exit 1
+enter_run_copy
 
 printf 'key Enter\nexpect Haupt-Menü\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n' > ende.vs
 "$VEMO_SCRIPT" ende.vs > out.txt 2>&1 || fail "first run exited $?: $(cat out.txt)"
 printf '\x01\x00' | dd of=C1.PDT bs=1 seek=85 conv=notrunc status=none  # "Statistik" on
 
 # Old counters everywhere; a list of 200,000 lines over the table's codes.
-python3 - <<'PY'
-import random, sqlite3
-db = sqlite3.connect("C1.MDB")
-db.execute("UPDATE DORTE SET F7 = CAST(' 7        ' AS BLOB)")
-db.commit()
-codes = [r[0].decode().strip() for r in db.execute("SELECT DISTINCT F1 FROM DORTE")]
-random.seed(3)
-with open("liste.txt", "w", newline="") as f:
-    for i in range(200000):
-        f.write("Kunde %d;Weg %d;%s;Ort\r\n" % (i, i % 90, random.choice(codes)))
-PY
+list_over_codes 3 200000 "Kunde {i};Weg {street};{plz};Ort"
 cp C1.MDB old.MDB
 
 cat > import.vs <<'EOF2'

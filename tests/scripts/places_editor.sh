@@ -17,7 +17,8 @@ before=$(row "01067 ")
 # Main menu, places menu, "Orte eingeben" (three Tabs), the lookup of 01067 with
 # " bearbeiten ", the name made "Dresden-Altstadt", " speichern " (six Tabs from the
 # name), "   abbruch  ", then "Ende".
-cat > edit.vs <<'EOF2'
+{
+  cat <<'EOF2'
 key Enter
 expect Handbuch (Hilfe)
 key Enter
@@ -37,12 +38,9 @@ key Enter
 expect Orte-Datei bearbeiten
 key Tab 3
 key Enter
-expect in der Gegend sind auch:
-key Enter
-expect Handbuch (Hilfe)
-key Tab 4
-key Enter
 EOF2
+  end_from_map_screen
+} > edit.vs
 run_script edit.vs
 expect_status 0 "editor session"
 for text in "PLZ    : 01067" "Ort    : Dresden" "Laenge :  13.73" "Breite :  51.05" "hervorheben" \

@@ -18,7 +18,8 @@ struct.pack_into('<h', d, 18, 9)
 open('C1.PDT', 'wb').write(d)"
 [ "$(settings 89)" = 36 ] || fail "divisor not set up"
 
-cat > options.vs <<'EOF2'
+{
+  cat <<'EOF2'
 key Enter
 expect Handbuch (Hilfe)
 key Tab 2
@@ -44,12 +45,9 @@ key Tab 6
 key Right
 key Tab 4
 key Enter
-expect in der Gegend sind auch:
-key Enter
-expect Handbuch (Hilfe)
-key Tab 4
-key Enter
 EOF2
+  end_from_map_screen
+} > options.vs
 run_script options.vs
 expect_status 0 "options run"
 for text in "Programm:" "Groesse der Orte:" "Orte aus der Gegend anzeigen" "Datei:" "Begrenzer:" \
