@@ -119,9 +119,10 @@ int64_t stepLayer(sqlite3_stmt* stmt) {
 }
 
 // The layer drawn from memory as "Karte neu zeichnen" draws it: the clear, the lines and
-// the sea fills.
+// the sea fills. With `skipped`, the index of every seed row whose pixel already had the
+// sea colour, which the fill leaves at once.
 void drawLayerFromMemory(ProgramState& st, const std::vector<LayerRow>& rows, int lineColour,
-                         bool land) {
+                         bool land, std::vector<size_t>* skipped = nullptr) {
   Screen& screen = st.platform.screen;
   const ProgramSettings& s = st.settings;
   if (land) applyMapView(screen, st.view, screenColour(s.colourLand));
@@ -133,6 +134,11 @@ void drawLayerFromMemory(ProgramState& st, const std::vector<LayerRow>& rows, in
       penX = r.lon;
       penY = r.lat;
     } else if (r.typ == '2') {
+      if (skipped) {
+        const PixelPoint p = worldToPixel(screen.view, r.lat, r.lon);
+        if (insideViewport(screen.view, p.x, p.y) && getPixel(screen, p.x, p.y) == sea)
+          skipped->push_back(static_cast<size_t>(&r - rows.data()));
+      }
       worldPaint(screen, r.lat, r.lon, sea, borders);
     } else {
       worldLine(screen, penX, penY, r.lon, r.lat, line);
@@ -163,7 +169,9 @@ void BM_Roads(benchmark::State& state) {
 }
 
 // "Karte neu zeichnen" against its floor; each iteration times the three parts in turn.
-// The memory drawing must leave the very screen the command leaves.
+// The memory drawing must leave the very screen the command leaves, and so must the
+// drawing without the seeds the fill skips for lying on the sea colour already: those
+// change no pixel.
 void BM_RedrawLand(benchmark::State& state) {
   if (!dataPresent(state)) return;
   BenchRig rig;
@@ -174,8 +182,21 @@ void BM_RedrawLand(benchmark::State& state) {
   const int colour = st.settings.colourBorders;
   drawLayer(st, "DLand", colour);
   const std::vector<uint8_t> command = rig.platform.screen.pixels;
-  drawLayerFromMemory(st, rows, colour, true);
+  std::vector<size_t> skipped;
+  drawLayerFromMemory(st, rows, colour, true, &skipped);
   if (rig.platform.screen.pixels != command) state.SkipWithError("the memory drawing differs");
+  std::vector<LayerRow> unskipped;
+  for (size_t i = 0, k = 0; i < rows.size(); ++i) {
+    if (k < skipped.size() && skipped[k] == i)
+      ++k;
+    else
+      unskipped.push_back(rows[i]);
+  }
+  drawLayerFromMemory(st, unskipped, colour, true);
+  if (rig.platform.screen.pixels != command)
+    state.SkipWithError("the skipped seeds change the screen");
+  int64_t seeds = 0;
+  for (const LayerRow& r : rows) seeds += r.typ == '2';
   double redraw = 0, step = 0, memory = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -195,6 +216,8 @@ void BM_RedrawLand(benchmark::State& state) {
   state.counters["sqlite_ms"] = step / n * 1e3;
   state.counters["memory_ms"] = memory / n * 1e3;
   state.counters["ratio"] = redraw / (step + memory);
+  state.counters["seeds"] = static_cast<double>(seeds);
+  state.counters["seeds_skipped"] = static_cast<double>(skipped.size());
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rows.size()));
 }
 

@@ -92,17 +92,22 @@ double kmToLines(const std::vector<MapPoint>& rows, double lon, double lat) {
   return best;
 }
 
-// The rivers of the lower levels missed the Weser, the Neckar, the Isar, the Saale and
-// the Fulda: a town on each has a river line within 3 km.
+// The rivers of the lower levels missed the Weser, the Neckar, the Isar, the Saale, the
+// Fulda, and those that only level 4 holds: a town on each has a river line within 3 km.
 TEST_F(BaseMapData, RiverLinesPassTheTownsOnTheirBanks) {
   const struct {
     const char* town;
     double lon, lat;
   } towns[] = {
-      {"Hameln (Weser)", 9.357, 52.104},     {"Nienburg (Weser)", 9.207, 52.641},
-      {"Heilbronn (Neckar)", 9.219, 49.142}, {"Landshut (Isar)", 12.151, 48.537},
-      {"Jena (Saale)", 11.586, 50.928},      {"Fulda (Fulda)", 9.678, 50.551},
-      {"Cologne (Rhine)", 6.958, 50.938},    {"Dresden (Elbe)", 13.738, 51.051},
+      {"Hameln (Weser)", 9.357, 52.104},         {"Nienburg (Weser)", 9.207, 52.641},
+      {"Heilbronn (Neckar)", 9.219, 49.142},     {"Landshut (Isar)", 12.151, 48.537},
+      {"Jena (Saale)", 11.586, 50.928},          {"Fulda (Fulda)", 9.678, 50.551},
+      {"Cologne (Rhine)", 6.958, 50.938},        {"Dresden (Elbe)", 13.738, 51.051},
+      {"Celle (Aller)", 10.081, 52.624},         {"Erlangen (Regnitz)", 11.004, 49.590},
+      {"Grimma (Mulde)", 12.725, 51.238},        {"Freyburg (Unstrut)", 11.768, 51.213},
+      {"Eichstaett (Altmuehl)", 11.184, 48.892}, {"Meppen (Ems)", 7.297, 52.691},
+      {"Brandenburg (Havel)", 12.556, 52.412},   {"Cottbus (Spree)", 14.334, 51.756},
+      {"Landsberg (Lech)", 10.875, 48.048},      {"Wasserburg (Inn)", 12.233, 48.060},
   };
   const std::vector<MapPoint>& rivers = readLayer("DRiver");
   for (const auto& t : towns) EXPECT_LE(kmToLines(rivers, t.lon, t.lat), 3.0) << t.town;
@@ -124,6 +129,10 @@ class LandPicture {
     deriveCorner(sel, x1 + width, v.viewBottom);
     const WorldPoint nw = screenToWorld(v, sel.x1, sel.y1), se = screenToWorld(v, sel.x2, sel.y2);
     v.west = nw.lon, v.north = nw.lat, v.east = se.lon, v.south = se.lat;
+  }
+  void setWindow(float west, float north, float east, float south) {
+    MapView& v = rig_.st->view;
+    v.west = west, v.north = north, v.east = east, v.south = south;
   }
   void draw() { drawLayer(*rig_.st, "DLAND", rig_.st->settings.colourBorders); }
   bool seaAt(float lon, float lat) const {
@@ -177,6 +186,7 @@ TEST_F(BaseMapData, LandLayerFillsSeasAndLakesButNoLandAtHomeAndZoomed) {
        {{"North Sea", 6.5f, 54.5f},
         {"Baltic", 13.0f, 54.9f},
         {"Bodensee", 9.50f, 47.60f},
+        {"Chiemsee", 12.47f, 47.87f},
         {"Kiel Bay", 10.4f, 54.55f},
         {"Pomeranian Bay", 14.2f, 54.1f}},
        0.25},
@@ -239,6 +249,46 @@ TEST_F(BaseMapData, LandLayerFillsSeasAndLakesButNoLandAtHomeAndZoomed) {
     for (const Point& p : c.sea) EXPECT_TRUE(pic.seaAt(p.lon, p.lat)) << p.name;
     EXPECT_GT(pic.seaShare(), 0.02);
     EXPECT_LT(pic.seaShare(), c.maxSeaShare);
+  }
+}
+
+// Lakes and inner waters had no seed of their own and stayed in the land colour at every
+// zoom: in windows over them the water is in the sea colour, the shores around stay land.
+TEST_F(BaseMapData, LakesShowInTheSeaColourInWindowsOverThem) {
+  const struct {
+    const char* name;
+    float west, north, east, south;
+    std::vector<Point> land, water;
+  } cases[] = {
+      {"Chiemsee",
+       12.35f,
+       47.92f,
+       12.55f,
+       47.82f,
+       {{"south-west shore", 12.36f, 47.83f}, {"south-east shore", 12.53f, 47.83f}},
+       {{"Weitsee", 12.47f, 47.87f}, {"east", 12.50f, 47.88f}, {"west", 12.42f, 47.85f}}},
+      {"Steinhuder Meer",
+       9.25f,
+       52.52f,
+       9.40f,
+       52.43f,
+       {{"south-east shore", 9.38f, 52.43f}, {"north-east shore", 9.39f, 52.51f}},
+       {{"lake", 9.33f, 52.47f}, {"east", 9.35f, 52.46f}}},
+      {"Untersee",
+       8.90f,
+       47.75f,
+       9.10f,
+       47.65f,
+       {{"Hoeri", 8.92f, 47.74f}, {"Bodanrueck", 9.05f, 47.74f}},
+       {{"Rheinsee", 9.00f, 47.68f}, {"Zeller See", 9.02f, 47.72f}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LandPicture pic;
+    pic.setWindow(c.west, c.north, c.east, c.south);
+    pic.draw();
+    for (const Point& p : c.land) EXPECT_FALSE(pic.seaAt(p.lon, p.lat)) << p.name;
+    for (const Point& p : c.water) EXPECT_TRUE(pic.seaAt(p.lon, p.lat)) << p.name;
   }
 }
 

@@ -126,6 +126,11 @@ TEST(FloodFill, SpreadsOverOtherColoursAndStopsAtClipAndFillColour) {
   Screen outside;
   floodFill(outside, 50, 50, 2, 15, {2, 3, 20, 30});  // seed outside the clip
   EXPECT_EQ(countColour(outside, 2), 0);
+  // A seed on the fill colour already is skipped: the land layer's many sea seeds in one
+  // water area cost one fill.
+  const std::vector<uint8_t> before = s.pixels;
+  floodFill(s, 20, 20, 6, 4, {0, 0, 639, 479});
+  EXPECT_EQ(s.pixels, before);
 }
 
 TEST(FloodFill, ReachesEveryPocketBetweenWalls) {

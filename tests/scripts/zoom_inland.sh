@@ -1,7 +1,8 @@
 #!/bin/bash
-# Zooming into land far from the sea keeps the land colour: a keyboard selection over
-# central Thuringia, from (187, 246) to (228, 300) of the home map, near the Bleiloch and
-# Hohenwarte reservoirs whose narrow water once drew sea seeds that flooded the land.
+# Zooming into land far from the sea keeps the land colour but for its lakes: a keyboard
+# selection over central Thuringia, from (187, 246) to (228, 300) of the home map, near
+# the Bleiloch and Hohenwarte reservoirs whose narrow water once drew sea seeds that
+# flooded the land.
 . "$(dirname "$0")/lib.sh" || exit 1
 enter_run_copy
 
@@ -44,7 +45,10 @@ for c in "${got[@]}"; do
   [ "$c" = $grey ] && land=$((land + 1))
   [ "$c" = $sea ] && flooded=$((flooded + 1))
 done
-[ $flooded -eq 0 ] || fail "the zoomed Thuringian map has $flooded grid points in the sea colour"
+# The reservoirs' own water is in the sea colour now, a few grid points; a flood of the
+# land would be thousands.
+[ $flooded -le $((${#got[@]} / 100)) ] ||
+  fail "the zoomed Thuringian map has $flooded grid points in the sea colour"
 [ $land -gt $((${#got[@]} * 9 / 10)) ] ||
   fail "only $land of ${#got[@]} grid points in the land colour"
 echo "ok"

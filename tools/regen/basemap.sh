@@ -101,6 +101,64 @@ done <windows.list
 "$seedcheck" sweep mask_home.bin >sweep.list
 masks_for sweep.list fill windows.txt
 
+# The zoom windows one and two zooms deep around every GSHHG lake of the home window
+# (a point of each piece of its polygon the dump gives) and around the sea's inlets
+# (points every 30 km along the shores, and the inner waters named below): their water
+# areas still unfilled get seeds of their own, from the water nodes of their masks.
+gmt coast -R5.7/15.5/47.0/55.3 -Dh -A0/2/2 -W -M >lakes.dump
+cat >inlets.list <<'P'
+chiemsee         12.47  47.87
+steinhuder_meer  9.33   52.47
+untersee         8.99   47.70
+ueberlinger_see  9.10   47.77
+wismar_bay       11.42  53.95
+kieler_foerde    10.17  54.36
+flensburger_f    9.55   54.83
+schlei           9.75   54.58
+achterwasser     13.97  54.03
+jadebusen        8.20   53.45
+dollart          7.25   53.28
+elbe_glueckstadt 9.38   53.77
+bodden_darss     12.70  54.38
+bodden_ruegen    13.25  54.55
+stettiner_haff   14.15  53.75
+P
+python3 - lakes.dump shore.lines >water.points <<'PY'
+import math, sys
+seen = set()
+def point(name, lon, lat):
+    key = (round(lon / 0.05), round(lat / 0.05))
+    if key in seen or not (5.7 <= lon <= 15.5 and 47.0 <= lat <= 55.3):
+        return
+    seen.add(key)
+    print(f"{name} {lon:.4f} {lat:.4f}")
+def pieces(path):
+    cur = []
+    for line in open(path):
+        if line.startswith(">"):
+            if cur: yield cur
+            cur = []
+        elif line.strip():
+            cur.append(tuple(map(float, line.split()[:2])))
+    if cur: yield cur
+for n, piece in enumerate(pieces(sys.argv[1])):
+    point(f"lake{n}", sum(p[0] for p in piece) / len(piece), sum(p[1] for p in piece) / len(piece))
+for line in open("inlets.list"):
+    name, lon, lat = line.split()
+    point(name, float(lon), float(lat))
+n = 0
+for piece in pieces(sys.argv[2]):
+    run = 30.0
+    for (x1, y1), (x2, y2) in zip(piece, piece[1:]):
+        run += math.hypot((x2 - x1) * 111.2 * math.cos(math.radians(y1)), (y2 - y1) * 111.2)
+        if run >= 30.0:
+            run = 0.0
+            n += 1
+            point(f"shore{n}", x2, y2)
+PY
+"$seedcheck" around water.points >around.list
+masks_for around.list fill windows.txt
+
 # The seed candidates, each inside a water area of the GSHHG shore polygons (sea and
 # lakes water, islands and ponds' surroundings land; gmt select -Nk/s keeps wet points):
 # the open-water grid of 0.1 degrees, and a grid of half home-window pixels for the
@@ -111,21 +169,51 @@ awk 'BEGIN { dx = 9.8 / 356 / 2; dy = 8.3 / 462 / 2
   for (y = 47.0; y <= 55.3; y += dy) for (x = 5.7; x <= 15.5; x += dx) printf "%.4f %.4f\n", x, y }' |
   gmt select -Dh -Nk/s >candidates.txt
 
-"$seedcheck" place land.rows windows.txt grid.txt candidates.txt >seeds.rows 2>place.log
+"$seedcheck" place land.rows windows.txt grid.txt candidates.txt >placed.rows 2>place.log
 cat place.log >&2
 
-# The check: besides the windows above, random zoom windows one and two zooms deep
-# (selections 15 to 240 pixels wide, four in five over land and water), with a fixed
-# random seed so that the run repeats.
-random_one=1000 random_two=1200 random_seed=20261224
+# Random zoom windows one and two zooms deep (selections 15 to 240 pixels wide, four in
+# five over land and water), with fixed random seeds so that the run repeats. Arguments:
+# PREFIX SEED; writes PREFIX.txt.
+random_one=1000 random_two=1200
 grep '^home ' windows.txt >home.txt
-"$seedcheck" random home.txt $random_one $random_seed one >one.list
-: >one.txt
-masks_for one.list check one.txt
-"$seedcheck" random one.txt $random_two $((random_seed + 1)) two >two.list
-: >two.txt
-masks_for two.list check two.txt
-cat windows.txt one.txt two.txt >checked.txt
+random_windows() {
+  "$seedcheck" random home.txt $random_one "$2" "${1}one" >"${1}one.list"
+  : >"${1}one.txt"
+  masks_for "${1}one.list" check "${1}one.txt"
+  "$seedcheck" random "${1}one.txt" $random_two $(($2 + 1)) "${1}two" >"${1}two.list"
+  : >"${1}two.txt"
+  masks_for "${1}two.list" check "${1}two.txt"
+  cat "${1}one.txt" "${1}two.txt" >"$1.txt"
+}
+
+# A seed placed for a deeper zoom may lie nearer a line than the rule's distance in the
+# home window and the zooms between: the windows of a ladder of zooms around each such
+# seed, and a first set of random windows, drop every seed that floods land in one.
+"$seedcheck" ladder land.rows placed.rows >ladder.list
+: >ladder.txt
+masks_for ladder.list check ladder.txt
+random_windows prune 20261226
+cat windows.txt ladder.txt prune.txt >pruned.txt
+"$seedcheck" prune <(cat land.rows placed.rows) pruned.txt >ladder.rows 2>prune.log
+tail -n 1 prune.log >&2
+# The zooms up to ten times finer than the home window, where most such seeds fall
+# beside their lines, once more on a land mask of the whole home window: the ladder by
+# finer steps, then twice 20,000 random windows one zoom deep.
+gmt grdlandmask -R5.7/15.5/47.0/55.3 -I0.002 -Dh -N0/1/0/1/0 -Gfine.nc
+gmt grd2xyz fine.nc -ZTLu >fine.bin
+"$seedcheck" fineladder <(cat land.rows ladder.rows) fine.bin >fine0.rows 2>fine0.log
+tail -n 1 fine0.log >&2
+"$seedcheck" fineprune <(cat land.rows fine0.rows) fine.bin 20000 20261227 >fine1.rows 2>fine1.log
+tail -n 1 fine1.log >&2
+"$seedcheck" fineprune <(cat land.rows fine1.rows) fine.bin 20000 20261228 >seeds.rows 2>fine2.log
+tail -n 1 fine2.log >&2
+
+# The check: besides the windows above, a second set of random windows, not used to
+# place or drop seeds.
+random_windows "" 20261224
+mv .txt random.txt
+cat windows.txt ladder.txt random.txt >checked.txt
 
 # A seed set that floods land in any window is refused.
 if ! "$seedcheck" check <(cat land.rows seeds.rows) checked.txt >check.log; then
@@ -164,8 +252,18 @@ H
   sed 's/^/#   /' windows.list
   echo "# and $(grep -c '^sweep' sweep.list) zoom windows of selections 15, 30, 60, 120 and 240 pixels wide"
   echo "# with corners half a width apart over the home window, where land meets water."
-  echo "# Checked (tools/regen/seedcheck check) in those and $random_one random zoom windows one"
-  echo "# and $random_two two zooms deep against gmt grdlandmask -Dh:"
+  echo "# Then, for the water areas still unfilled of $(wc -l <around.list) zoom windows one and two zooms deep"
+  echo "# around every GSHHG lake, points every 30 km along the shores and the named inner"
+  echo "# waters, a water node of the window's own grdlandmask mask at least 1.5 of that"
+  echo "# window's pixels from every line. A seed nearer than 1.5 home pixels to a line is"
+  echo "# checked in windows centred near it at every zoom by a factor of $(grep -o 'kLadderStep = [0-9.]*' "$here/seedcheck.cpp" | cut -d' ' -f3)"
+  echo "# ($(wc -l <ladder.list) windows); every seed flooding land in one of these or in"
+  echo "# $random_one + $random_two random windows is dropped, and so is every seed that floods land"
+  echo "# on a 0.002 degree land mask of the home window in windows near it at zooms up to 10"
+  echo "# by factors of 1.12, or in twice 20,000 random windows one zoom deep (no more than"
+  echo "# ten times finer). Checked (tools/regen/seedcheck check) in all"
+  echo "# these windows but the dropping's random ones, and $random_one other random zoom windows"
+  echo "# one and $random_two two zooms deep, against gmt grdlandmask -Dh:"
   sed 's/^/#   /' check.log
   echo "# $(cat shore.count)"
   echo "# $(cat border.count)"
@@ -173,7 +271,7 @@ H
   cat land.rows seeds.rows
 } >dland.tsv
 {
-  header "River layer of the base map: rivers of levels 1 to 3, and the Saale and the Fulda of level 4." \
+  header "River layer of the base map: rivers of levels 1 to 3, and the Saale, Fulda, Aller, Regnitz, Mulde, Unstrut and Altmühl of level 4." \
     "$river_cmd" "$river4_cmd (the polylines tools/regen/pickrivers.py keeps)"
   echo "# $(cat river.count)"
   echo "# $(tail -n 1 river4.count)"

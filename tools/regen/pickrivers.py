@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Keeps the polylines of a joined river dump that pass near given towns.
 
-GSHHG's river levels carry no names. Level 4 holds many small rivers besides the two
-the map takes from it, the Saale and the Fulda; those two are told apart as the
-polylines passing within 3 km of one of the towns on their banks below. Towns where a
-tributary of the same level meets them (Naumburg: the Unstrut, Kassel) are left out.
-Positions: GeoNames (the place data's source), rounded.
+GSHHG's river levels carry no names. Level 4 holds many small rivers besides those
+the map takes from it (the Saale, the Fulda, the Aller, the Regnitz, the Mulde, the
+Unstrut and the Altmühl); these are told apart as the polylines passing within 3 km of
+one of the towns on their banks below. Towns where a tributary of the same level meets
+them (Naumburg: the Unstrut meets the Saale, Kassel) are left out. The Lahn, the Ruhr,
+the Lippe and the Iller are in none of GSHHG's river levels. Positions: GeoNames (the
+place data's source), rounded.
 
 Usage: pickrivers.py LINES > LINES   (the format of joinpieces.py)
 """
@@ -23,6 +25,21 @@ TOWNS = {
     "Fulda": (9.678, 50.551),
     "Bad Hersfeld": (9.707, 50.868),
     "Melsungen": (9.545, 51.130),
+    # the Aller
+    "Celle": (10.081, 52.624),
+    "Verden (Aller)": (9.232, 52.923),
+    # the Regnitz
+    "Erlangen": (11.004, 49.590),
+    "Forchheim": (11.058, 49.720),
+    # the Mulde
+    "Grimma": (12.725, 51.238),
+    "Bad Düben": (12.590, 51.593),
+    # the Unstrut
+    "Sömmerda": (11.117, 51.161),
+    "Artern": (11.292, 51.368),
+    # the Altmühl
+    "Gunzenhausen": (10.754, 49.114),
+    "Eichstätt": (11.184, 48.892),
 }
 NEAR_KM = 3.0
 

@@ -364,13 +364,18 @@ struct Prepared {
   Areas areas;
 };
 
-Prepared prepare(const Window& w, const std::vector<Row>& lineRows) {
-  Prepared p{readMask(w.maskFile), drawTable(w.view, lineRows), {}, {}};
+Prepared prepareWith(std::vector<uint8_t> mask, const MapView& view,
+                     const std::vector<Row>& lineRows) {
+  Prepared p{std::move(mask), drawTable(view, lineRows), {}, {}};
   const std::vector<double> d = lineDistance(p.lines, false);
   p.firm.resize(d.size());
   for (size_t i = 0; i < d.size(); ++i) p.firm[i] = d[i] > kShoreBand2;
   p.areas = findAreas(p.mask, p.lines, p.firm);
   return p;
+}
+
+Prepared prepare(const Window& w, const std::vector<Row>& lineRows) {
+  return prepareWith(readMask(w.maskFile), w.view, lineRows);
 }
 
 // The area a seed fills in a window, or -1 when it fills nothing; the seed's pixel is
@@ -446,6 +451,10 @@ class LineIndex {
   std::vector<Seg> segs_;
   std::map<int64_t, std::vector<size_t>> cells_;
 };
+
+std::vector<Row> linesLessSeeds(const std::string& path) {
+  return linesOf(readTable(path));
+}
 
 // The points of a file that keep the distance part of the seed rule (the file holds
 // water points only), as stored seeds.
@@ -550,6 +559,35 @@ std::map<int, std::vector<size_t>> candidatesByArea(const Window& w, const Prepa
   return out;
 }
 
+// How many times finer a window's pixels are than the home window's.
+double zoomFactor(const MapView& v) {
+  const MapView home = homeView();
+  return double(home.east - home.west) / double(std::abs(v.east - v.west));
+}
+
+// Candidates of a window's own: the water nodes of its mask (inside a water polygon of
+// the same shoreline data) on every second pixel, at least kSeedPixels of this window's
+// pixels from every line. Such a seed may lie nearer than that to a line in the home
+// window and shallower zooms; the judge and the ladder check (seedcheck prune) refuse it
+// wherever it floods land there.
+std::vector<Seed> maskCandidates(const Window& w, const Prepared& p, const LineIndex& index) {
+  std::vector<Seed> out;
+  Raster lines = p.lines;
+  const std::vector<double> dist = lineDistance(lines, false);
+  const double z = zoomFactor(w.view);
+  for (int y = kTop; y <= kBottom; y += 2)
+    for (int x = kLeft; x <= kRight; x += 2) {
+      const size_t i = pixelIndex(x, y);
+      if (p.mask[i] || dist[i] < kSeedPixels * kSeedPixels) continue;
+      const vemo::WorldPoint wp = vemo::screenToWorld(w.view, x, y);
+      const double lon = std::round(double(wp.lon) * 1e4) / 1e4;
+      const double lat = std::round(double(wp.lat) * 1e4) / 1e4;
+      if (index.distance(lon, lat) * z < kSeedPixels) continue;
+      out.push_back({std::llround(lon * 1e4), std::llround(lat * 1e4)});
+    }
+  return out;
+}
+
 int place(const std::string& linesPath, const std::string& windowsPath, const std::string& gridPath,
           const std::string& candidatesPath) {
   const std::vector<Row> lines = readTable(linesPath);
@@ -591,19 +629,27 @@ int place(const std::string& linesPath, const std::string& windowsPath, const st
   order.insert(order.end(), fill.begin(), fill.end());
   int areasLeft = 0;
   for (size_t k : order) {
-    for (auto& [a, list] : candidatesByArea(windows[k], prepared[k], judge.seen[k], cands)) {
-      if (judge.seen[k][u(a)]) continue;
-      bool placed = false;
-      for (size_t n = 0; n < list.size() && n < 8 && !placed; ++n) {
-        const Verdict v = judge.judge(cands[list[n]]);
-        if (v.floodWindows > 0) {
-          refuse(cands[list[n]], v, "area");
-        } else if (v.adds) {
-          judge.keep(cands[list[n]]);
-          placed = true;
+    // The candidates keeping the home window's rule first; in a fill window, for the
+    // areas these leave, the window's own.
+    std::vector<Seed> own;
+    if (windows[k].use == Use::Fill) own = maskCandidates(windows[k], prepared[k], index);
+    for (const std::vector<Seed>* here : {&cands, static_cast<const std::vector<Seed>*>(&own)}) {
+      const bool last = here == &own;
+      for (auto& [a, list] : candidatesByArea(windows[k], prepared[k], judge.seen[k], *here)) {
+        if (judge.seen[k][u(a)]) continue;
+        bool placed = false;
+        for (size_t n = 0; n < list.size() && n < 8 && !placed; ++n) {
+          const Seed& c = (*here)[list[n]];
+          const Verdict v = judge.judge(c);
+          if (v.floodWindows > 0) {
+            refuse(c, v, "area");
+          } else if (v.adds) {
+            judge.keep(c);
+            placed = true;
+          }
         }
+        areasLeft += !placed && (last || own.empty());
       }
-      areasLeft += !placed;
     }
   }
   for (const Seed& s : judge.kept)
@@ -617,11 +663,17 @@ int place(const std::string& linesPath, const std::string& windowsPath, const st
   return 0;
 }
 
+// A window shows water when this many of its pixels off the shore band are water.
+constexpr long kShownWater = 20;
+
 struct Figures {
   long windows = 0, flooded = 0, waterLeft = 0, water = 0, failed = 0;
+  // Windows showing water; of those, with none of it filled, and with half or more left.
+  long showing = 0, noneFilled = 0, halfLeft = 0;
   void add(const Figures& f) {
     windows += f.windows, flooded += f.flooded, waterLeft += f.waterLeft, water += f.water;
     failed += f.failed;
+    showing += f.showing, noneFilled += f.noneFilled, halfLeft += f.halfLeft;
   }
 };
 
@@ -646,6 +698,9 @@ int check(const std::string& tablePath, const std::string& windowsPath) {
       }
     }
     f.failed = f.flooded > 0;
+    f.showing = f.water >= kShownWater;
+    f.noneFilled = f.showing && f.waterLeft == f.water;
+    f.halfLeft = f.showing && 2 * f.waterLeft >= f.water;
     if (f.failed) {
       std::lock_guard<std::mutex> lock(out);
       std::printf("%s %.6f %.6f %.6f %.6f: %ld land pixels filled\n", w.name.c_str(), w.view.west,
@@ -663,9 +718,10 @@ int check(const std::string& tablePath, const std::string& windowsPath) {
   auto print = [](const std::string& kind, const Figures& f) {
     std::printf(
         "%-8s windows %5ld  land pixels flooded %ld  water pixels left unfilled %ld of %ld "
-        "(%.2f %%)\n",
+        "(%.2f %%)  showing water %ld: none of it filled %ld, half or more left %ld\n",
         kind.c_str(), f.windows, f.flooded, f.waterLeft, f.water,
-        f.water ? 100.0 * double(f.waterLeft) / double(f.water) : 0.0);
+        f.water ? 100.0 * double(f.waterLeft) / double(f.water) : 0.0, f.showing, f.noneFilled,
+        f.halfLeft);
   };
   for (const auto& [kind, f] : byKind) print(kind, f);
   print("all", all);
@@ -792,6 +848,265 @@ int random(const std::string& parentsPath, int count, unsigned seed, const std::
   return 0;
 }
 
+// The zoom windows around points where a water body lies: selections 30, 60 and 120
+// pixels wide centred on the point in the home window (one zoom deep), and 40 and 120
+// pixels wide centred on it in the 60-pixel one (two zooms deep).
+int around(const std::string& pointsPath) {
+  std::ifstream in(pointsPath);
+  if (!in) fail("cannot read " + pointsPath);
+  std::string name;
+  float lon, lat;
+  int made = 0;
+  auto centred = [](const MapView& from, float plon, float plat, int width, MapView& to) {
+    const vemo::ScreenPoint c = vemo::worldToScreen(from, plon, plat);
+    vemo::ZoomSelection probe{0, 0, 0, 0};
+    vemo::deriveCorner(probe, width, 10000);
+    const int height = probe.y2 - probe.y1;
+    const int x1 = std::clamp(c.x - width / 2, kLeft, kMouseRight - width);
+    const int y1 = std::clamp(c.y - height / 2, kTop, kBottom - height);
+    return zoomWindow(from, x1, y1, width, to);
+  };
+  while (in >> name >> lon >> lat) {
+    const MapView home = homeView();
+    for (int width : {30, 60, 120}) {
+      MapView one;
+      if (!centred(home, lon, lat, width, one)) continue;
+      printWindow(name + "_" + std::to_string(width), one), ++made;
+      if (width != 60) continue;
+      for (int width2 : {40, 120}) {
+        MapView two;
+        if (centred(one, lon, lat, width2, two))
+          printWindow(name + "_60_" + std::to_string(width2), two), ++made;
+      }
+    }
+  }
+  std::cerr << "windows around water bodies: " << made << "\n";
+  return 0;
+}
+
+// For each seed nearer than kSeedPixels home pixels to a line: windows centred near it
+// at the zooms between the home window's and the one where it keeps that distance, in
+// steps of kLadderStep, each shifted by a fraction of a pixel of its own, so that the
+// check sees the seed at the scales where its pixel may fall beside the lines.
+constexpr double kLadderStep = 1.35;
+
+int ladder(const std::string& linesPath, const std::string& seedsPath) {
+  const LineIndex index(linesLessSeeds(linesPath));
+  const std::vector<Row> seeds = readTable(seedsPath);
+  const MapView home = homeView();
+  const double homeW = double(home.east - home.west), homeH = double(home.north - home.south);
+  std::mt19937 rng(20261225);
+  std::uniform_real_distribution<double> shift(-0.5, 0.5);
+  int made = 0, near = 0;
+  for (size_t n = 0; n < seeds.size(); ++n) {
+    const double lat = double(seeds[n].laenge) / 1e4, lon = double(seeds[n].breite) / 1e4;
+    const double d = index.distance(lon, lat);
+    if (d >= kSeedPixels) continue;
+    ++near;
+    const double top = kSeedPixels / std::max(d, 1e-3);
+    for (double z = kLadderStep; z < top * kLadderStep; z *= kLadderStep) {
+      // A zoom window lies inside the home window: shifted back into it where needed.
+      const double w = homeW / z, h = homeH / z;
+      const double cx = std::clamp(lon + shift(rng) * w * 0.5, double(home.west) + w / 2,
+                                   double(home.east) - w / 2);
+      const double cy = std::clamp(lat + shift(rng) * h * 0.5, double(home.south) + h / 2,
+                                   double(home.north) - h / 2);
+      printWindow(
+          "ladder" + std::to_string(n) + "_" + std::to_string(made),
+          viewOf(float(cx - w / 2), float(cy + h / 2), float(cx + w / 2), float(cy - h / 2)));
+      ++made;
+    }
+  }
+  std::cerr << "ladder: " << near << " seeds nearer than " << kSeedPixels
+            << " home pixels to a line, " << made << " windows\n";
+  return 0;
+}
+
+// A land/water mask of the whole home window on a fine grid (`gmt grdlandmask -I` of
+// kFineStep degrees, gridline registered, `gmt grd2xyz -ZTLu`), to give any window's
+// pixels their mask without a run of gmt, as long as its pixels are not much finer
+// than the grid.
+constexpr double kFineStep = 0.002;
+
+class FineMask {
+ public:
+  explicit FineMask(const std::string& path) {
+    const MapView home = homeView();
+    west_ = home.west, north_ = home.north;
+    cols_ = size_t(std::llround((home.east - home.west) / kFineStep)) + 1;
+    rows_ = size_t(std::llround((home.north - home.south) / kFineStep)) + 1;
+    std::ifstream in(path, std::ios::binary);
+    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (bytes_.size() != cols_ * rows_) fail("fine mask of wrong size: " + path);
+  }
+  // The viewport's pixels of a window, 1 on land.
+  std::vector<uint8_t> of(const MapView& v) const {
+    std::vector<uint8_t> mask(size_t(kW) * kH);
+    for (int y = kTop; y <= kBottom; ++y)
+      for (int x = kLeft; x <= kRight; ++x) {
+        const vemo::WorldPoint p = vemo::screenToWorld(v, x, y);
+        const double i = std::round((double(p.lon) - west_) / kFineStep);
+        const double j = std::round((north_ - double(p.lat)) / kFineStep);
+        const size_t ci = size_t(std::clamp(i, 0.0, double(cols_ - 1)));
+        const size_t cj = size_t(std::clamp(j, 0.0, double(rows_ - 1)));
+        mask[pixelIndex(x, y)] = bytes_[cj * cols_ + ci] != 0;
+      }
+    return mask;
+  }
+
+ private:
+  double west_, north_;
+  size_t cols_, rows_;
+  std::vector<char> bytes_;
+};
+
+// The window of the home window's shape `z` times finer, its centre drawn at random
+// within half a window of (lon, lat) and shifted into the home window.
+MapView windowNear(double lon, double lat, double z, std::mt19937& rng) {
+  const MapView home = homeView();
+  const double w = double(home.east - home.west) / z, h = double(home.north - home.south) / z;
+  std::uniform_real_distribution<double> shift(-0.5, 0.5);
+  const double cx =
+      std::clamp(lon + shift(rng) * w, double(home.west) + w / 2, double(home.east) - w / 2);
+  const double cy =
+      std::clamp(lat + shift(rng) * h, double(home.south) + h / 2, double(home.north) - h / 2);
+  return viewOf(float(cx - w / 2), float(cy + h / 2), float(cx + w / 2), float(cy - h / 2));
+}
+
+// Zooms up to this factor are checked on the fine mask: its grid is then no coarser than
+// a pixel.
+constexpr double kFineTop = 10.0;
+// Land pixels of an area the fine mask may show by its rounding along the viewport's
+// edges; a flood is more.
+constexpr int kFineSlack = 4;
+constexpr double kFineLadderStep = 1.12;
+constexpr int kFinePhases = 4;
+
+// The seeds of a table less those that flood land, off the shore band, in a window near
+// them at a zoom where they lie nearer than kSeedPixels to a line: zooms up to kFineTop
+// by factors of kFineLadderStep, kFinePhases windows each, with masks from the fine
+// mask. Output as seed rows; the dropped ones are named.
+int fineLadder(const std::string& tablePath, const std::string& finePath) {
+  const std::vector<Row> rows = readTable(tablePath), lineRows = linesOf(rows);
+  const LineIndex index(lineRows);
+  const FineMask fine(finePath);
+  std::vector<Seed> seeds;
+  for (const Row& r : rows)
+    if (r.typ == '2') seeds.push_back({r.breite, r.laenge});
+  std::vector<char> drop(seeds.size(), 0);
+  std::atomic<long> windows{0};
+  forEachParallel(seeds.size(), [&](size_t n) {
+    const double lon = double(seeds[n].lon) / 1e4, lat = double(seeds[n].lat) / 1e4;
+    const double d = index.distance(lon, lat);
+    if (d >= kSeedPixels) return;
+    const double top = std::min(kFineTop, kSeedPixels / std::max(d, 1e-3));
+    std::mt19937 rng(unsigned(n) * 7919u + 1u);
+    for (double z = 1.0; z < top * kFineLadderStep && !drop[n]; z *= kFineLadderStep)
+      for (int k = 0; k < kFinePhases && !drop[n]; ++k) {
+        Window w{"fine", windowNear(lon, lat, z, rng), Use::Check, ""};
+        const Prepared p = prepareWith(fine.of(w.view), w.view, lineRows);
+        ++windows;
+        const int area = seedArea(w, p, seeds[n]);
+        if (area >= 0 && p.areas.firmLand[u(area)] > kFineSlack) drop[n] = 1;
+      }
+  });
+  int dropped = 0;
+  for (size_t n = 0; n < seeds.size(); ++n) {
+    if (drop[n]) {
+      ++dropped;
+      std::cerr << "dropped seed " << double(seeds[n].lon) / 1e4 << " "
+                << double(seeds[n].lat) / 1e4 << ": fills land near it at a shallow zoom\n";
+      continue;
+    }
+    std::printf("2\t%.4f\t%.4f\n", double(seeds[n].lat) / 1e4, double(seeds[n].lon) / 1e4);
+  }
+  std::cerr << "fine ladder: " << windows << " windows, " << dropped << " of " << seeds.size()
+            << " seeds dropped\n";
+  return 0;
+}
+
+// The seeds of a table less those that flood land, off the shore band, in any of COUNT
+// random zoom windows one zoom deep (selections 15 to 240 pixels wide anywhere in the
+// home window, std::mt19937 with SEED) no more than kFineTop times finer than the home
+// window, with masks from the fine mask. Output as seed rows; the dropped ones are
+// named.
+int finePrune(const std::string& tablePath, const std::string& finePath, int count, unsigned seed) {
+  const std::vector<Row> rows = readTable(tablePath), lineRows = linesOf(rows);
+  const FineMask fine(finePath);
+  std::vector<Seed> seeds;
+  for (const Row& r : rows)
+    if (r.typ == '2') seeds.push_back({r.breite, r.laenge});
+  const MapView home = homeView();
+  std::mt19937 rng(seed);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<MapView> views;
+  while (int(views.size()) < count) {
+    const int width = uniform(15, 240);
+    const int x1 = uniform(kLeft, kMouseRight - width), y1 = uniform(kTop, kBottom - 15);
+    MapView v;
+    if (zoomWindow(home, x1, y1, width, v) && zoomFactor(v) <= kFineTop) views.push_back(v);
+  }
+  std::vector<std::atomic<int>> floods(seeds.size());
+  std::mutex where;
+  forEachParallel(views.size(), [&](size_t k) {
+    const Window w{"fine", views[k], Use::Check, ""};
+    const Prepared p = prepareWith(fine.of(w.view), w.view, lineRows);
+    for (size_t n = 0; n < seeds.size(); ++n) {
+      const int area = seedArea(w, p, seeds[n]);
+      if (area >= 0 && p.areas.firmLand[u(area)] > kFineSlack && floods[n]++ == 0) {
+        std::lock_guard<std::mutex> lock(where);
+        std::fprintf(stderr, "window %.6f %.6f %.6f %.6f floods%s\n", w.view.west, w.view.north,
+                     w.view.east, w.view.south, landAt(w, p, area).c_str());
+      }
+    }
+  });
+  int dropped = 0;
+  for (size_t n = 0; n < seeds.size(); ++n) {
+    if (floods[n] > 0) {
+      ++dropped;
+      std::cerr << "dropped seed " << double(seeds[n].lon) / 1e4 << " "
+                << double(seeds[n].lat) / 1e4 << ": fills land in " << floods[n]
+                << " random windows\n";
+      continue;
+    }
+    std::printf("2\t%.4f\t%.4f\n", double(seeds[n].lat) / 1e4, double(seeds[n].lon) / 1e4);
+  }
+  std::cerr << "fine prune: " << views.size() << " windows, " << dropped << " of " << seeds.size()
+            << " seeds dropped\n";
+  return 0;
+}
+
+// The seeds of a table that fill land off the shore band in none of the windows, as
+// seed rows; the others are named.
+int prune(const std::string& tablePath, const std::string& windowsPath) {
+  const std::vector<Row> rows = readTable(tablePath), lineRows = linesOf(rows);
+  std::vector<Seed> seeds;
+  for (const Row& r : rows)
+    if (r.typ == '2') seeds.push_back({r.breite, r.laenge});
+  const std::vector<Window> windows = readWindows(windowsPath);
+  std::vector<std::atomic<int>> floods(seeds.size());
+  forEachParallel(windows.size(), [&](size_t k) {
+    const Prepared p = prepare(windows[k], lineRows);
+    for (size_t n = 0; n < seeds.size(); ++n) {
+      const int area = seedArea(windows[k], p, seeds[n]);
+      if (area >= 0 && p.areas.firmLand[u(area)] > 0) ++floods[n];
+    }
+  });
+  int dropped = 0;
+  for (size_t n = 0; n < seeds.size(); ++n) {
+    if (floods[n] > 0) {
+      ++dropped;
+      std::cerr << "dropped seed " << double(seeds[n].lon) / 1e4 << " "
+                << double(seeds[n].lat) / 1e4 << ": fills land in " << floods[n] << " windows\n";
+      continue;
+    }
+    std::printf("2\t%.4f\t%.4f\n", double(seeds[n].lat) / 1e4, double(seeds[n].lon) / 1e4);
+  }
+  std::cerr << "prune: " << windows.size() << " windows, " << dropped << " of " << seeds.size()
+            << " seeds dropped\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -801,10 +1116,18 @@ int main(int argc, char** argv) {
   if (a.size() == 6 && a[0] == "shores")
     return shores(a[1], std::stod(a[2]), std::stod(a[3]), std::stod(a[4]), std::stod(a[5]));
   if (a.size() == 2 && a[0] == "sweep") return sweep(a[1]);
+  if (a.size() == 2 && a[0] == "around") return around(a[1]);
+  if (a.size() == 3 && a[0] == "ladder") return ladder(a[1], a[2]);
+  if (a.size() == 3 && a[0] == "prune") return prune(a[1], a[2]);
+  if (a.size() == 3 && a[0] == "fineladder") return fineLadder(a[1], a[2]);
+  if (a.size() == 5 && a[0] == "fineprune")
+    return finePrune(a[1], a[2], std::stoi(a[3]), unsigned(std::stoul(a[4])));
   if (a.size() == 5 && a[0] == "random")
     return random(a[1], std::stoi(a[2]), unsigned(std::stoul(a[3])), a[4]);
   std::cerr << "usage: seedcheck place LINES.tsv WINDOWS GRID CANDIDATES | check DLAND.tsv "
                "WINDOWS | shores LINES.tsv WEST EAST SOUTH NORTH | sweep HOMEMASK | random "
-               "WINDOWS COUNT SEED PREFIX\n";
+               "WINDOWS COUNT SEED PREFIX | around POINTS | ladder LINES.tsv SEEDS.tsv | "
+               "fineladder DLAND.tsv FINEMASK | fineprune DLAND.tsv FINEMASK COUNT SEED | prune "
+               "DLAND.tsv WINDOWS\n";
   return 2;
 }
