@@ -11,6 +11,7 @@
 //   places window titled "Orte aus DBF-Datei", result window
 //        |
 //   every record's field through matchPlz, painted as it goes
+//        |--(Esc, looked for every 4,096 records)--> table closed, windows restored
 //        |
 //   CloseDBF --(fails)--> "Fehler beim Schließen", windows restored
 //        |

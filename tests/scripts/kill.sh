@@ -184,4 +184,38 @@ check_edit() {
   [ "$now" = "$old_row" ] || [ "$now" = "$new_row" ] || fail "$1: 01067 holds \"$now\""
 }
 kill_runs edit.vs "$full" 20 check_edit reset_import
-echo "ok ($((2 * kills_each + print_kills + 20)) kills)"
+
+# The editor while another program holds a write transaction for a second (it raises the
+# marker size of row 2): the program waits for the lock and is killed at random moments
+# of the wait and of its save; the other program's change is committed all the same, and
+# after a restart 01067 holds the old or the new row.
+second_size() { python3 -c 'import sqlite3
+print(sqlite3.connect("C1.MDB").execute("SELECT F6 FROM DORTE WHERE rowid = 2").fetchone()[0])'; }
+reset_import
+old_size=$(second_size)
+holding_edit() {  # the other program's lock, then the editor session
+  rm -f holder.txt
+  python3 -c 'import sqlite3, time
+db = sqlite3.connect("C1.MDB", isolation_level=None, timeout=30)
+db.execute("BEGIN IMMEDIATE")
+db.execute("UPDATE DORTE SET F6 = F6 + 1 WHERE rowid = 2")
+print("locked", flush=True)
+time.sleep(1)
+db.execute("COMMIT")' > holder.txt 2>&1 &
+  holder=$!
+  for _ in $(seq 100); do grep -q locked holder.txt 2> /dev/null && return; sleep 0.05; done
+  fail "the other program took no lock: $(cat holder.txt)"
+}
+holding_edit
+full=$(seconds_of edit.vs)
+wait $holder
+[ "$(dresden)" = "$new_row" ] || fail "the save while another program held the lock: $(dresden)"
+check_held() {
+  wait $holder || fail "$1: the other program failed: $(cat holder.txt)"
+  [ "$(second_size)" -eq $((old_size + 1)) ] || fail "$1: the other program's change is lost"
+  "$VEMO_SCRIPT" start.vs > /dev/null 2>&1
+  check_edit "$1"
+}
+reset_held() { reset_import && holding_edit; }
+kill_runs edit.vs "$full" 15 check_held reset_held
+echo "ok ($((2 * kills_each + print_kills + 35)) kills)"
