@@ -136,8 +136,15 @@ void FieldCutter::feed(const char* data, size_t size, F&& onField, L&& onLineEnd
         while (to > from && data[to - 1] == ' ') --to;
         if (to > from && to - from <= kLongest) onField(std::string_view(data + from, to - from));
       }
-      endField(data[end], onField, onLineEnd);
+      const char c = data[end];
       i = end + 1;
+      if (c != '\r' && c != '\n') {  // a delimiter: the next field of the line
+        ++field_;
+        lineOpen_ = true;
+        afterCr_ = false;
+        continue;
+      }
+      endField(c, onField, onLineEnd);
       continue;
     }
     if (tooLong_) {  // the rest of a long field: straight on to its end

@@ -21,11 +21,13 @@ struct Probe {
 };
 
 // Looks one blank-padded code up: a positioned row is a hit, a row without position is
-// remembered (the first one only).
-bool probe(const PlzTable& table, const char* code6, Probe& p) {
-  const int i = table.codes.find(code6);
+// remembered (the first one only). Inline in the lookup below, which a list import runs
+// for millions of words.
+[[gnu::always_inline]] inline bool probe(const PlzTable& table, const char* code6, Probe& p) {
+  bool positioned = false;
+  const int i = table.codes.find(code6, positioned);
   if (i == kNoRow) return false;
-  if (table.rows[static_cast<size_t>(i)].F4 != 0) {
+  if (positioned) {
     p.hit = i;
     return true;
   }
@@ -33,50 +35,19 @@ bool probe(const PlzTable& table, const char* code6, Probe& p) {
   return false;
 }
 
-// One lookup of a trimmed text: the text itself, and a 4-digit text as "0" + text when
-// the table holds 5-digit codes (spreadsheets drop the leading zero of 01067).
-bool lookUpOnce(const PlzTable& table, const char* text, size_t length, Probe& p) {
-  char code[kCodeLength];
-  std::memset(code, ' ', sizeof code);
-  std::memcpy(code, text, length);
-  if (probe(table, code, p)) return true;
-  if (!table.leadingZero || length != 4 || !allDigits({text, length})) return false;
-  code[0] = '0';
-  std::memcpy(code + 1, text, length);
-  return probe(table, code, p);
-}
-
 }  // namespace
-
-uint64_t CodeTable::keyOf(const char* code6) {
-  uint64_t k = 0;
-  std::memcpy(&k, code6, kCodeLength);
-  return k | (uint64_t{1} << 56);  // never 0, the mark of an empty slot
-}
 
 void CodeTable::build(const std::vector<PlaceRecord>& rows) {
   const uint64_t size = std::bit_ceil(std::max<uint64_t>(16, rows.size() * 2));
-  keys_.assign(size, 0);
-  rows_.assign(size, kNoRow);
+  slots_.assign(size, Slot{});
   mask_ = size - 1;
   for (size_t i = 0; i < rows.size(); ++i) {
     const uint64_t key = keyOf(rows[i].F1.data());
     prefixes_[prefixOf(rows[i].F1.data())] = true;
-    uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask_;
-    while (keys_[slot] != 0 && keys_[slot] != key) slot = (slot + 1) & mask_;
-    if (keys_[slot] == 0) {  // the first row of a code is the one a seek finds
-      keys_[slot] = key;
-      rows_[slot] = static_cast<int>(i);
-    }
-  }
-}
-
-int CodeTable::find(const char* code6) const {
-  if (keys_.empty() || !prefixes_[prefixOf(code6)]) return kNoRow;
-  const uint64_t key = keyOf(code6);
-  for (uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask_;; slot = (slot + 1) & mask_) {
-    if (keys_[slot] == key) return rows_[slot];
-    if (keys_[slot] == 0) return kNoRow;
+    uint64_t slot = slotOf(key);
+    while (slots_[slot].key != 0 && slots_[slot].key != key) slot = (slot + 1) & mask_;
+    if (slots_[slot].key == 0)  // the first row of a code is the one a seek finds
+      slots_[slot] = {key, static_cast<int>(i), rows[i].F4 != 0};
   }
 }
 
@@ -110,18 +81,24 @@ PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps)
   size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
-  text = text.substr(b, e - b);
-  const size_t length = text.size();
-  if (length == 0) return {};
-  if (length > kCodeLength || !table.lookedUp[length]) return {};
+  const size_t length = e - b;
+  if (length == 0 || length > kCodeLength || !table.lookedUp[length]) return {};
   char code[kCodeLength];
-  std::memcpy(code, text.data(), length);
+  std::memset(code, ' ', sizeof code);
+  std::memcpy(code, text.data() + b, length);
+  // A 4-digit text is also sought as "0" + text when the table holds 5-digit codes
+  // (spreadsheets drop the leading zero of 01067); rounding keeps it all digits.
+  const bool zeroFirst = table.leadingZero && length == 4 && allDigits({code, length});
   // Past `length` steps every character is "0" already: more steps seek the same code.
   const int steps = std::min(roundSteps, static_cast<int>(length));
   Probe p;
   for (int s = 0; s <= steps; ++s) {
-    if (lookUpOnce(table, code, length, p))
-      return {s == 0 ? PlzOutcome::Exact : PlzOutcome::Rounded, p.hit};
+    bool found = probe(table, code, p);
+    if (!found && zeroFirst) {
+      const char padded[kCodeLength] = {'0', code[0], code[1], code[2], code[3], ' '};
+      found = probe(table, padded, p);
+    }
+    if (found) return {s == 0 ? PlzOutcome::Exact : PlzOutcome::Rounded, p.hit};
     const size_t replaced = std::min(static_cast<size_t>(s) + 1, length);
     std::memset(code + length - replaced, '0', replaced);
   }

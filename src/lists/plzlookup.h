@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -16,30 +17,55 @@
 
 namespace vemo {
 
-inline constexpr int kNoRow = -1;  // a lookup that found no row
+inline constexpr int kNoRow = -1;         // a lookup that found no row
+inline constexpr size_t kCodeLength = 6;  // the width of F1
 
-// Postal codes (6 blank-padded bytes) to the index of the first row with that code. The
-// first two bytes of every code are marked in a bit table, so that words of a list that
-// begin like no code are refused without hashing.
+// Postal codes (6 blank-padded bytes) to the index of the first row with that code and
+// whether that row has a position, both in the code's slot, so that a lookup reads one
+// slot and not the row. The first two bytes of every code are marked in a bit table, so
+// that words of a list that begin like no code are refused without hashing.
 class CodeTable {
  public:
   void build(const std::vector<PlaceRecord>& rows);
-  // kNoRow when no row has the code.
-  int find(const char* code6) const;
+  // kNoRow when no row has the code. Inline: a list import looks up millions of words.
+  int find(const char* code6) const {
+    bool positioned = false;
+    return find(code6, positioned);
+  }
+  // The same, and whether the row has a position (latitude not 0).
+  int find(const char* code6, bool& positioned) const {
+    if (slots_.empty() || !prefixes_[prefixOf(code6)]) return kNoRow;
+    const uint64_t key = keyOf(code6);
+    for (uint64_t i = slotOf(key);; i = (i + 1) & mask_) {
+      const Slot& slot = slots_[i];
+      if (slot.key == key) {
+        positioned = slot.positioned;
+        return slot.row;
+      }
+      if (slot.key == 0) return kNoRow;
+    }
+  }
 
  private:
-  static uint64_t keyOf(const char* code6);
+  struct Slot {
+    uint64_t key = 0;  // 0: empty
+    int row = kNoRow;
+    bool positioned = false;
+  };
+  static uint64_t keyOf(const char* code6) {
+    uint64_t k = 0;
+    std::memcpy(&k, code6, kCodeLength);
+    return k | (uint64_t{1} << 56);  // never 0, the mark of an empty slot
+  }
+  uint64_t slotOf(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> 40 & mask_; }
   static size_t prefixOf(const char* code6) {
     return static_cast<size_t>(static_cast<unsigned char>(code6[0])) << 8 |
            static_cast<unsigned char>(code6[1]);
   }
   std::vector<bool> prefixes_ = std::vector<bool>(65536);
-  std::vector<uint64_t> keys_;
-  std::vector<int> rows_;
+  std::vector<Slot> slots_;
   uint64_t mask_ = 0;
 };
-
-inline constexpr size_t kCodeLength = 6;  // the width of F1
 
 struct PlzTable {
   std::vector<PlaceRecord> rows;  // the place table in stored order
