@@ -319,6 +319,8 @@ TEST(LoadMap, BadPicturesLeaveThePreviousWindowAndTheLandDrawnAgain) {
       {"8 bits per pixel", patched(3, 8)},
       {"one plane", patched(65, 1)},
       {"40 bytes a line", patched(66, 40)},
+      {"a byte longer than the largest picture of its header",
+       good + std::string(largestScreenPicture(good) + 1 - good.size(), '\0')},
   };
   for (const Case& c : cases) {
     const Refusal r =

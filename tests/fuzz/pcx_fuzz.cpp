@@ -76,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::min(int(uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8), kScreenHeight - 1);
   const std::string written = encodeRows(first, lastRow);
   fuzz::check(isScreenPicture(written), "the rows written again pass the check");
+  // The writer's encoding never takes more than the loading reads of a picture.
+  fuzz::check(written.size() <= largestScreenPicture(written),
+              "the rows written again are within the largest picture the load reads");
   const std::string copy = fuzz::scratchFile(
       "COPY.PCX", reinterpret_cast<const uint8_t*>(written.data()), written.size());
   std::fill(again.pixels.begin(), again.pixels.end(), 0);
