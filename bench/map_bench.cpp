@@ -327,11 +327,17 @@ fs::path largePlaceTable(int times) {
     fs::copy_file(fs::path(VEMO_RUN_DIR) / f, dir / f, fs::copy_options::overwrite_existing);
   sqlite3* h = nullptr;
   sqlite3_open(db.c_str(), &h);
+  // The bundled rows, each copy taking only those.
+  sqlite3_stmt* count = nullptr;
+  sqlite3_prepare_v2(h, "SELECT MAX(rowid) FROM DORTE", -1, &count, nullptr);
+  const int64_t bundled = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : 0;
+  sqlite3_finalize(count);
   std::string sql = "BEGIN;";
   for (int i = 1; i < times; ++i)
     sql +=
         "INSERT INTO DORTE SELECT F1, F2, F3, F4, F5, F6, F7, F8, ORT_KEY FROM DORTE "
-        "WHERE rowid <= 12881;";
+        "WHERE rowid <= " +
+        std::to_string(bundled) + ";";
   sql += "COMMIT;";
   char* error = nullptr;
   if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {

@@ -205,12 +205,14 @@ TEST_F(BuiltPlaces, LongNamesTakeTheShortFormsOfTheirLocationWords) {
       {"85276", "Pfaffenhofen a.d.Ilm"}, {"61348", "Bad Homburg v.d.Höhe"},
       {"55234", "Bermersheim v.d.Höhe"}, {"92358", "Seubersdorf i.d.OPf."},
       {"97618", "Wülfershausen a.d.S."}, {"97631", "Bad Königshofen i.G."},
+      {"73087", "Zell u.Aichelberg"},    {"06246", "Bad Lauchstädt"},
   };
   std::set<std::pair<std::string, std::string>> found;
   for (const BuiltRow& r : readPlaces(store)) {
     // Names are stored in code page 437; the expectations are UTF-8.
     std::string utf8;
-    for (char ch : r.name) utf8 += ch == '\x94' ? "ö" : ch == '\x81' ? "ü" : std::string(1, ch);
+    for (char ch : r.name)
+      utf8 += ch == '\x94' ? "ö" : ch == '\x81' ? "ü" : ch == '\x84' ? "ä" : std::string(1, ch);
     found.insert({r.code, utf8});
     EXPECT_EQ(utf8.find(".."), std::string::npos) << r.code << " " << utf8;
     for (const char* cut : {" der.", " dem.", " in.", " an.", " i.", " a.d."})

@@ -406,6 +406,8 @@ const CONTRACTIONS = [
   [/ an dem /g, ' a.d.'],
   [/ unter der /g, ' u.d.'],
   [/ auf der /g, ' a.d.'],
+  [/ unter den /g, ' u.d.'],
+  [/ unter /g, ' u.'],
   [/ am /g, ' a.'],
   [/ an /g, ' a.'],
   [/ im /g, ' i.'],
@@ -446,7 +448,8 @@ function oneStyle(name) {
 // brackets or after a slash dropped, a second location word dropped with its words,
 // the words after a location word cut to their
 // initials ("Wülfershausen a.d.S.", "Hagen a.T.W."), the last location word with its
-// words dropped, and last cutting to 19 characters and a full stop.
+// words dropped, a town's title dropped, and last cutting to 19 characters and a full
+// stop.
 function fitName(name) {
   let s = oneStyle(foldToCp437(name.replace(/ - .*$/, '')).trim());
   const fits = () => [...s].length <= NAME_BYTES;
@@ -455,12 +458,14 @@ function fitName(name) {
   for (const [from, to] of REGIONS) if (!fits()) s = s.replace(from, to);
   if (!fits()) s = s.replace(/\s*\([^)]*\)/g, '').replace(/\s*\/.*$/, '').trim();
   // A second location word goes first, with its words ("Berg b.Neumarkt i.d.OPf.").
-  const words = [...s.matchAll(/ (?:[aivou]\.d\.|[aibo]\.)(?=[^\s.])/g)];
+  const words = [...s.matchAll(/ (?:[aivou]\.d\.|[aibou]\.)(?=[^\s.])/g)];
   if (!fits() && words.length > 1) s = s.slice(0, words[words.length - 1].index);
-  const tail = / ((?:[aivou]\.d\.|[aibo]\.)(?=[^\s.]))(.*)$/;
+  const tail = / ((?:[aivou]\.d\.|[aibou]\.)(?=[^\s.]))(.*)$/;
   if (!fits() && tail.test(s))
     s = s.replace(tail, (_, word, rest) => ` ${word}${rest.split(/[\s-]+/).map((w) => `${[...w][0]}.`).join('')}`);
   if (!fits()) s = s.replace(tail, '');
+  // A town's title before its name ("Goethestadt Bad Lauchstädt", "Heilbad Heiligenstadt").
+  if (!fits()) s = s.replace(/^(Goethestadt|Lutherstadt|Hansestadt|Universitätsstadt|Heilbad|Kurort|Stadt) /, '');
   if (!fits()) s = [...s].slice(0, NAME_BYTES - 1).join('').trimEnd() + '.';
   return s;
 }
