@@ -106,7 +106,7 @@ void BM_PcxDecodeFloor(benchmark::State& state) {
   double decode = 0, floors = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    if (openPcx(pcx, path, header) != -1) state.SkipWithError("cannot open the picture");
+    if (openPcx(pcx, path, header) != kPcxReady) state.SkipWithError("cannot open the picture");
     decodePcxToScreen(pcx, s, 0);
     benchmark::DoNotOptimize(s.pixels.data());
     decode += secondsSince(t0);
