@@ -78,6 +78,16 @@ int activeJobs(const char* queue) {
   return n;
 }
 
+// Whether the queue has no job left to print within 30 s: a job that is withdrawn while
+// the service prints it ends once its backend has stopped.
+bool jobsEnd(const char* queue) {
+  for (int wait = 0; wait < 1500; ++wait) {
+    if (activeJobs(queue) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 // A page with every byte value, the control codes of the printer languages among them.
 std::string everyByte(size_t times) {
   std::string page;
@@ -176,7 +186,7 @@ TEST_F(QueueService, AJobCancelledPartWayStopsTheTransfer) {
   for (int block = 0; block < 20 && printerReady(answer); ++block)
     answer = lpt.sendBlock(1, bytesOf(rest), sent);
   EXPECT_FALSE(lpt.endJob(1, printerReady(answer)));
-  EXPECT_EQ(activeJobs("Office"), 0);
+  EXPECT_TRUE(jobsEnd("Office"));
   EXPECT_FALSE(fs::exists(cupsd_.output("Office")));
 }
 
@@ -204,7 +214,7 @@ TEST_F(QueueService, AJobThatDidNotGoThroughIsWithdrawn) {
     lpt.beginJob(1);
     lpt.sendByte(1, 'y');
   }  // still open when the port goes away
-  EXPECT_EQ(activeJobs("Office"), 0);
+  EXPECT_TRUE(jobsEnd("Office"));
   LptPrinterPort lpt(devices_);
   ASSERT_TRUE(printJob(lpt, "next"));
   EXPECT_TRUE(arrives(cupsd_.output("Office"), "next"));
