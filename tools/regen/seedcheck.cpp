@@ -17,9 +17,11 @@
 //     rule become seeds (open water: every zoom window showing open sea holds one);
 //     then every water area of 3 pixels or more of each window (home and "place" first,
 //     then "fill" windows widest first) that no seed fills yet gets the CANDIDATE
-//     keeping the rule farthest from the window's lines inside it. A seed that fills
-//     land in any window is dropped all the same. Output rows: "2<TAB>LAT<TAB>LON" (the
-//     seed rows' swapped columns).
+//     keeping the rule farthest from the window's lines inside it, or, in a "fill"
+//     window where none does, the water node of its own mask at least kSeedPixels of
+//     its pixels from every line (maskCandidates). A seed that fills land in any window
+//     is dropped all the same. Output rows: "2<TAB>LAT<TAB>LON" (the seed rows' swapped
+//     columns).
 //   seedcheck check DLAND.tsv WINDOWS
 //     Draws the whole table in stored order in each window and counts the land pixels
 //     filled and the water pixels left unfilled, both only more than 2 pixels from any
@@ -40,6 +42,22 @@
 //     selections 15 to 240 pixels wide anywhere in the parent's viewport, four in five
 //     of them where the parent's mask holds both land and water; std::mt19937 with
 //     SEED, so that a run repeats.
+//   seedcheck around POINTS > WINDOWS
+//     POINTS: "NAME LON LAT" lines. The zoom windows one and two zooms deep centred on
+//     each point (see around()). Output as for sweep.
+//   seedcheck ladder LINES.tsv SEEDS.tsv > WINDOWS
+//     Windows centred near each seed nearer than kSeedPixels home pixels to a line, at
+//     the zooms where it is that near. Output as for sweep.
+//   seedcheck prune DLAND.tsv WINDOWS > SEEDS.tsv
+//     The table's seeds less those that fill land in any of the windows.
+//   seedcheck fineladder DLAND.tsv FINEMASK > SEEDS.tsv
+//   seedcheck fineprune DLAND.tsv FINEMASK COUNT SEED > SEEDS.tsv
+//     The same on a land mask of the whole home window (FineMask): windows near each
+//     seed at the shallow zooms, or COUNT random windows one zoom deep.
+//
+// In the figures of check, a window "shows water" with kShownWater water pixels off the
+// shore band; the windows showing water with none of it filled and with half or more
+// left unfilled are counted per kind.
 //
 // WINDOWS: one line per window "NAME WEST NORTH EAST SOUTH MASKFILE [place|check|fill]"
 // ("place", the default: its areas get seeds first; "check": the window only checks;
