@@ -141,7 +141,7 @@ has chooser_help.txt "Grundbuchstaben: Ölsnitz unter O, Überlingen"
 expect_cell chosen.txt 49 3 "39104 "
 expect_cell chosen.txt 49 4 "Magdeburg"
 expect_cell after_chooser.txt 49 3 "39104 "
-has after_chooser.txt "39124 Magdeburg"
+has after_chooser.txt "39179 Barleben"
 # The clicked pixel (210, 210) of the home map as the editor shows it.
 has fixed.txt "Laenge : 11.42"
 has fixed.txt "Breite : 51.81"

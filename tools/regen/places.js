@@ -559,6 +559,36 @@ function build() {
     }
   }
 
+  // A municipality named after its villages ("Lauter-Bernsbach", "Oebisfelde-Weferlingen")
+  // that neither list finds takes the largest of those villages GeoNames finds, each
+  // the namesake nearest the code's other places or neighbouring codes, within MAX_KM.
+  {
+    const refs = referencesOf(byCode, pos);
+    for (const pair of pairs) {
+      if (pair.match || !pair.name.includes('-')) continue;
+      const r = refs.get(pair);
+      const all = r.own.concat(r.neighbours);
+      if (!all.length) continue;
+      // Within MAX_KM of the median of the code's other places, as every place is, or
+      // for a code of one place of its nearest neighbouring code.
+      const own = r.own.length
+        ? {lon: median(r.own.map((q) => q.lon)), lat: median(r.own.map((q) => q.lat))}
+        : null;
+      const near = (p) =>
+        own ? km(own.lon, own.lat, p.lon, p.lat) : Math.min(...all.map((q) => km(q.lon, q.lat, p.lon, p.lat)));
+      let best = null;
+      for (const part of pair.name.split('-').map((w) => w.trim()).filter((w) => w)) {
+        const cands = new Set();
+        for (const stage of candidateStages(index, part)) stage.places.forEach((p) => cands.add(p));
+        const found = [...cands].filter((p) => near(p) <= MAX_KM);
+        if (!found.length) continue;
+        const nearest = found.reduce((a, b) => (near(b) < near(a) ? b : a));
+        if (!best || nearest.population > best.population) best = nearest;
+      }
+      if (best) pair.match = {place: best, tag: 'GN-TEIL'};
+    }
+  }
+
   // Per code: the main place is the matched place of largest population (the first
   // listed when none matched); it comes first.
   const own = new Map();  // code -> position of its main place from GeoNames
@@ -641,7 +671,8 @@ function write({rows, stats, check, large, far}) {
     '#   NAME fitted to 20 code page 437 characters; LON/LAT degrees, 0.0000 = no position;',
     '#   SIZECLASS 1-10 from population; SOURCE: GN (GeoNames name), GN-ALT (alternate',
     '#   name), GN-NORM (normalised name), WC (a town of world.cities: a municipality',
-    '#   GeoNames lists by its villages only), PLZ-NACHB (position of the nearest positioned',
+    '#   GeoNames lists by its villages only), GN-TEIL (the largest GeoNames village of a',
+    '#   municipality named after its villages), PLZ-NACHB (position of the nearest positioned',
     '#   code of the same three-digit region), PLZ-REGION (same two-digit region),',
     '#   FEST (a fixed position of assets/fixedplaces.tsv), empty = no position. For each',
     '#   PLZ its main place comes first. Of the GeoNames places of a name the one nearest',
@@ -672,7 +703,7 @@ function report({stats, check, geonamesCount, rows, far}) {
   const pct = (n) => ((100 * (n || 0)) / stats.codes).toFixed(1) + ' %';
   console.log(`GeoNames places of Germany: ${geonamesCount}`);
   console.log(`codes ${stats.codes}, rows ${stats.pairs}`);
-  for (const tag of ['GN', 'GN-ALT', 'GN-NORM', 'WC', 'PLZ-NACHB', 'PLZ-REGION', 'FEST', 'none']) {
+  for (const tag of ['GN', 'GN-ALT', 'GN-NORM', 'WC', 'GN-TEIL', 'PLZ-NACHB', 'PLZ-REGION', 'FEST', 'none']) {
     console.log(`  main place ${tag.padEnd(10)} ${String(stats[tag] || 0).padStart(5)}  ${pct(stats[tag])}`);
   }
   const ownRows = rows.filter((r) => r.tag.startsWith('GN')).length;
