@@ -31,6 +31,9 @@
 #   mouse_click X Y           the pointer moves to X, Y, then a left click there
 #   mouse_menu places|map|file   the menu button of the map screen, then that sub-menu
 #   end_from_map_screen       once the map screen is back, "Ende" from the main menu
+#   choose_laser_printer      from the map screen, "Drucker" with HP Laser Jet, 150 DPI,
+#                             LPT 1 and OK
+#   open_map_print            once the map screen is back, "Karte drucken" of the map menu
 set -u
 export LC_ALL=C.UTF-8  # text dumps are UTF-8; ${#line} and ${line:i:n} count characters
 
@@ -180,6 +183,20 @@ mouse_menu() {
 end_from_map_screen() {
   printf '%s\n' "expect in der Gegend sind auch:" "key Enter" "expect Handbuch (Hilfe)" "key Tab 4" \
     "key Enter"
+}
+
+# "Drucker" is the sixth entry of "Orte aus Dateien anzeigen"; in its dialog HP Laser Jet
+# is field 2, 150 DPI field 5, LPT 1 is on already and OK is field 10.
+choose_laser_printer() {
+  printf '%s\n' "expect in der Gegend sind auch:" "key Enter" "expect Haupt-Menü" "key Tab 2" "key Enter" \
+    "expect Datei-Menü" "key Tab 5" "key Enter" "expect Drucker-Auswahl" "key Tab" "key Space" \
+    "key Tab 3" "key Space" "key Tab 5" "key Enter"
+}
+
+# "Karte drucken" is the ninth entry of "Karte gestalten".
+open_map_print() {
+  printf '%s\n' "expect in der Gegend sind auch:" "key Enter" "expect Haupt-Menü" "key Tab" "key Enter" \
+    "expect Karte drucken" "key Tab 8" "key Enter"
 }
 
 list_over_codes() {

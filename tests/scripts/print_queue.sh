@@ -19,37 +19,9 @@ rm -f LPT1 LPT1.PRN
 start_print_service Office Paused
 cupsdisable Paused || fail "cannot stop the queue Paused"
 
-# Main menu, "Orte aus Dateien anzeigen", "Drucker" (sixth entry); in the dialog: HP Laser
-# Jet (field 2), 150 DPI (field 5), LPT 1 stays on, OK (field 10). Then "Karte drucken"
-# (ninth entry of "Karte gestalten") and its "ok" (field 5); then "Ende".
-choose_printer='expect in der Gegend sind auch:
-key Enter
-expect Haupt-Menü
-key Tab 2
-key Enter
-expect Datei-Menü
-key Tab 5
-key Enter
-expect Drucker-Auswahl
-key Tab
-key Space
-key Tab 3
-key Space
-key Tab 5
-key Enter
-expect in der Gegend sind auch:
-key Enter
-expect Haupt-Menü
-key Tab
-key Enter
-expect Karte drucken
-key Tab 8
-key Enter'
-finish='expect in der Gegend sind auch:
-key Enter
-expect Haupt-Menü
-key Tab 4
-key Enter'
+# "Drucker" with HP Laser Jet, 150 DPI, LPT 1, then "Karte drucken"; then "Ende".
+choose_printer="$(choose_laser_printer; open_map_print)"
+finish="$(end_from_map_screen)"
 printf '%s\nexpect    ok\nkey Tab 4\nkey Enter\n%s\n' "$choose_printer" "$finish" > print.vs
 
 rm -f C1.PDT

@@ -15,26 +15,11 @@ prnview="$(dirname "$VEMO_SCRIPT")/vemo-prnview"
 enter_run_copy
 rm -f LPT1 LPT1.PRN
 
-# Main menu, "Orte aus Dateien anzeigen", "Drucker" (sixth entry); in the dialog: HP Laser
-# Jet (field 2), 150 DPI (field 5), LPT 1 stays on, OK (field 10). Then "Orte einzeichnen"
-# (the places in black), "Karte drucken" (ninth entry of "Karte gestalten") and its "ok"
-# (field 5); then "Ende".
-cat > print.vs <<'EOF2'
-expect in der Gegend sind auch:
-key Enter
-expect Haupt-Menü
-key Tab 2
-key Enter
-expect Datei-Menü
-key Tab 5
-key Enter
-expect Drucker-Auswahl
-key Tab
-key Space
-key Tab 3
-key Space
-key Tab 5
-key Enter
+# "Drucker" with HP Laser Jet, 150 DPI, LPT 1; then "Orte einzeichnen" (the places in
+# black), "Karte drucken" and its "ok" (field 5); then "Ende".
+{
+  choose_laser_printer
+  cat <<'EOF2'
 expect in der Gegend sind auch:
 key Enter
 expect Haupt-Menü
@@ -46,14 +31,9 @@ key Enter
 expect Orte anzeigen
 key Tab 4
 key Enter
-expect in der Gegend sind auch:
-key Enter
-expect Haupt-Menü
-key Tab
-key Enter
-expect Karte drucken
-key Tab 8
-key Enter
+EOF2
+  open_map_print
+  cat <<'EOF2'
 expect    ok
 key Tab 4
 key Enter
@@ -64,6 +44,7 @@ expect Haupt-Menü
 key Tab 4
 key Enter
 EOF2
+} > print.vs
 run_script --no-mouse print.vs
 expect_status 0 "print session"
 [ -f LPT1.PRN ] || fail "no LPT1.PRN"
