@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "customer_lines.h"
 #include "data/tablestore.h"
 #include "lists/asciilist.h"
 #include "lists/dbflist.h"
@@ -48,10 +49,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int64_t kLines = 1000000;
-
-struct Row {
-  std::string name, street, code, town;
-};
 
 // The scratch directory: a copy of the place table, the list as text and as a table,
 // and the table's codes for awk. Built once.
@@ -81,12 +78,7 @@ struct ListData {
       std::ofstream out(dir / "codes.lst");
       for (const std::string& c : codes) out << c << '\n';
     }
-    static const char* const kNames[] = {"Müller GmbH", "Schmidt & Söhne", "Meier KG",
-                                         "Schulz",      "Bäckerei Weiß",   "Fischer AG"};
-    static const char* const kStreets[] = {"Hauptstr.", "Marienplatz", "Am Markt", "Goethestraße",
-                                           "Lindenallee"};
-    static const char* const kTowns[] = {"Dresden", "München", "Köln", "Berlin", "Ort"};
-    std::mt19937 rng(42);
+    bench::CustomerLines lines(codes, zeroCodes);
     std::ofstream text(dir / "liste.txt", std::ios::binary);
     DBFHandle dbf = DBFCreate((dir / "liste.dbf").string().c_str());
     DBFAddField(dbf, "NAME", FTString, 20, 0);
@@ -95,18 +87,8 @@ struct ListData {
     DBFAddField(dbf, "ORT", FTString, 20, 0);
     std::string line;
     for (int i = 0; i < static_cast<int>(kLines); ++i) {
-      const auto pick = rng() % 100;
-      std::string code;
-      if (pick < 2)
-        code = std::to_string(100000 + rng() % 900000).substr(1);  // mostly not a code
-      else if (pick < 3)
-        code = zeroCodes[rng() % zeroCodes.size()].substr(1);
-      else
-        code = codes[rng() % codes.size()];
-      const Row row{kNames[rng() % 6],
-                    std::string(kStreets[rng() % 5]) + " " + std::to_string(1 + rng() % 120), code,
-                    kTowns[rng() % 5]};
-      line = row.name + ";" + row.street + ";" + row.code + ";" + row.town + "\r\n";
+      const bench::CustomerLine row = lines.next();
+      line = row.text();
       text << line;
       DBFWriteStringAttribute(dbf, i, 0, row.name.c_str());
       DBFWriteStringAttribute(dbf, i, 1, row.street.c_str());

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "customer_lines.h"
 #include "plz/addresslist.h"
 #include "plz/output.h"
 
@@ -100,25 +101,9 @@ struct PlzData {
           << plz::fixedDegrees(r.F4) << '\n';
     }
     std::ofstream(dir / "join.awk") << kJoinAwk;
-    static const char* const kNames[] = {"Müller GmbH", "Schmidt & Söhne", "Meier KG",
-                                         "Schulz",      "Bäckerei Weiß",   "Fischer AG"};
-    static const char* const kStreets[] = {"Hauptstr.", "Marienplatz", "Am Markt", "Goethestraße",
-                                           "Lindenallee"};
-    static const char* const kTowns[] = {"Dresden", "München", "Köln", "Berlin", "Ort"};
-    std::mt19937 rng(42);
+    bench::CustomerLines lines(codes, zeroCodes);
     std::ofstream text(dir / "liste.txt", std::ios::binary);
-    for (int i = 0; i < kLines; ++i) {
-      const auto pick = rng() % 100;
-      std::string code;
-      if (pick < 2)
-        code = std::to_string(100000 + rng() % 900000).substr(1);  // mostly not a code
-      else if (pick < 3)
-        code = zeroCodes[rng() % zeroCodes.size()].substr(1);
-      else
-        code = codes[rng() % codes.size()];
-      text << kNames[rng() % 6] << ';' << kStreets[rng() % 5] << ' ' << 1 + rng() % 120 << ';'
-           << code << ';' << kTowns[rng() % 5] << "\r\n";
-    }
+    for (int i = 0; i < kLines; ++i) text << lines.next().text();
     ok = true;
   }
   ~PlzData() {

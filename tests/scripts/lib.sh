@@ -6,6 +6,8 @@
 #
 #   enter_run_copy            a fresh copy of the run directory (no C1.PDT) as working dir
 #   enter_temp_dir            an empty temporary working directory
+#   enter_print_copy          enter_run_copy without LPT1 and LPT1.PRN, $prnview the built
+#                             vemo-prnview; skips the script where LPT 1 is a printer device
 #   run_script [OPT...] FILE  vemo-script on FILE; exit status in $status, stderr in FILE.err
 #                             (a sanitizer report there fails the script whatever the status)
 #   expect_status N WHAT      the last run_script exited N
@@ -46,6 +48,17 @@ enter_temp_dir() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cd "$work" || fail "cannot enter $work"
+}
+
+enter_print_copy() {
+  if [ -e /dev/lp0 ] || [ -e /dev/usb/lp0 ]; then
+    # LPT 1 is that device here: a print would go to a real printer.
+    echo "skipped: this machine has a printer device for LPT 1"
+    exit 0
+  fi
+  prnview="$(dirname "$VEMO_SCRIPT")/vemo-prnview"
+  enter_run_copy
+  rm -f LPT1 LPT1.PRN
 }
 
 enter_run_copy() {

@@ -8,14 +8,7 @@
 # betriebsbereit !!!", whose OK asks again.
 . "$(dirname "$0")/lib.sh"
 
-if [ -e /dev/lp0 ] || [ -e /dev/usb/lp0 ]; then
-  # Without the variable LPT 1 is that device here: the print would go to a real printer.
-  echo "skipped: this machine has a printer device for LPT 1"
-  exit 0
-fi
-prnview="$(dirname "$VEMO_SCRIPT")/vemo-prnview"
-enter_run_copy
-rm -f LPT1 LPT1.PRN
+enter_print_copy
 start_print_service Office Paused
 cupsdisable Paused || fail "cannot stop the queue Paused"
 

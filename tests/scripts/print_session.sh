@@ -6,14 +6,7 @@
 # "Ende" stores the choice in C1.PDT.
 . "$(dirname "$0")/lib.sh"
 
-if [ -e /dev/lp0 ] || [ -e /dev/usb/lp0 ]; then
-  # LPT 1 is that device here: the print would go to a real printer.
-  echo "skipped: this machine has a printer device for LPT 1"
-  exit 0
-fi
-prnview="$(dirname "$VEMO_SCRIPT")/vemo-prnview"
-enter_run_copy
-rm -f LPT1 LPT1.PRN
+enter_print_copy
 
 # "Drucker" with HP Laser Jet, 150 DPI, LPT 1; then "Orte einzeichnen" (the places in
 # black), "Karte drucken" and its "ok" (field 5); then "Ende".
