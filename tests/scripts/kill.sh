@@ -142,9 +142,7 @@ kill_runs import.vs "$full" $kills_each check_import reset_import
 print_kills=0
 if [ ! -e /dev/lp0 ] && [ ! -e /dev/usb/lp0 ]; then
   reset_import
-  sed -n "/^cat > print.vs <<'EOF2'$/,/^EOF2$/p" "$VEMO_SOURCE_DIR/tests/scripts/print_session.sh" |
-    sed '1d;$d' > print.vs
-  printf '%s\n' "$ende" >> print.vs
+  { laser_print_session; printf '%s\n' "expect in der Gegend sind auch:" "$ende"; } > print.vs
   cp old/C1.PDT C1.PDT
   rm -f LPT1 LPT1.PRN
   full=$(seconds_of print.vs)

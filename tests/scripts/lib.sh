@@ -36,6 +36,8 @@
 #   choose_laser_printer      from the map screen, "Drucker" with HP Laser Jet, 150 DPI,
 #                             LPT 1 and OK
 #   open_map_print            once the map screen is back, "Karte drucken" of the map menu
+#   laser_print_session       from the map screen: the laser printer chosen, "Orte
+#                             einzeichnen" (the places in black), "Karte drucken" with OK
 set -u
 export LC_ALL=C.UTF-8  # text dumps are UTF-8; ${#line} and ${line:i:n} count characters
 
@@ -210,6 +212,15 @@ choose_laser_printer() {
 open_map_print() {
   printf '%s\n' "expect in der Gegend sind auch:" "key Enter" "expect Haupt-Menü" "key Tab" "key Enter" \
     "expect Karte drucken" "key Tab 8" "key Enter"
+}
+
+# The print session of the printing tests, also killed by the kill test.
+laser_print_session() {
+  choose_laser_printer
+  printf '%s\n' "expect in der Gegend sind auch:" "key Enter" "expect Haupt-Menü" "key Tab" "key Enter" \
+    "expect Karte neu zeichnen" "key Tab" "key Enter" "expect Orte anzeigen" "key Tab 4" "key Enter"
+  open_map_print
+  printf '%s\n' "expect    ok" "key Tab 4" "key Enter"
 }
 
 list_over_codes() {

@@ -11,32 +11,9 @@ enter_print_copy
 # "Drucker" with HP Laser Jet, 150 DPI, LPT 1; then "Orte einzeichnen" (the places in
 # black), "Karte drucken" and its "ok" (field 5); then "Ende".
 {
-  choose_laser_printer
-  cat <<'EOF2'
-expect in der Gegend sind auch:
-key Enter
-expect Haupt-Menü
-key Tab
-key Enter
-expect Karte neu zeichnen
-key Tab
-key Enter
-expect Orte anzeigen
-key Tab 4
-key Enter
-EOF2
-  open_map_print
-  cat <<'EOF2'
-expect    ok
-key Tab 4
-key Enter
-expect in der Gegend sind auch:
-screenshot screen.png
-key Enter
-expect Haupt-Menü
-key Tab 4
-key Enter
-EOF2
+  laser_print_session
+  printf '%s\n' "expect in der Gegend sind auch:" "screenshot screen.png"
+  end_from_map_screen
 } > print.vs
 run_script --no-mouse print.vs
 expect_status 0 "print session"
