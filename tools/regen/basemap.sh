@@ -158,6 +158,15 @@ for piece in pieces(sys.argv[2]):
 PY
 "$seedcheck" around water.points >around.list
 masks_for around.list fill windows.txt
+# And random zoom windows, 300 one zoom deep and 1,500 two zooms deep in those, with
+# random seeds of their own: the narrow water and small lakes away from those points.
+grep '^home ' windows.txt >home.txt
+"$seedcheck" random home.txt 300 20261230 fillone >fillone.list
+: >fillone.txt
+masks_for fillone.list fill fillone.txt
+"$seedcheck" random fillone.txt 1500 20261231 filltwo >filltwo.list
+masks_for filltwo.list fill windows.txt
+cat fillone.txt >>windows.txt
 
 # The seed candidates, each inside a water area of the GSHHG shore polygons (sea and
 # lakes water, islands and ponds' surroundings land; gmt select -Nk/s keeps wet points):
@@ -176,7 +185,6 @@ cat place.log >&2
 # five over land and water), with fixed random seeds so that the run repeats. Arguments:
 # PREFIX SEED; writes PREFIX.txt.
 random_one=1000 random_two=1200
-grep '^home ' windows.txt >home.txt
 random_windows() {
   "$seedcheck" random home.txt $random_one "$2" "${1}one" >"${1}one.list"
   : >"${1}one.txt"
@@ -254,7 +262,8 @@ H
   echo "# with corners half a width apart over the home window, where land meets water."
   echo "# Then, for the water areas still unfilled of $(wc -l <around.list) zoom windows one and two zooms deep"
   echo "# around every GSHHG lake, points every 30 km along the shores and the named inner"
-  echo "# waters, a water node of the window's own grdlandmask mask at least 1.5 of that"
+  echo "# waters, and of 300 random zoom windows one zoom deep and 1,500 two zooms deep in"
+  echo "# those, a water node of the window's own grdlandmask mask at least 1.5 of that"
   echo "# window's pixels from every line. A seed nearer than 1.5 home pixels to a line is"
   echo "# checked in windows centred near it at every zoom by a factor of $(grep -o 'kLadderStep = [0-9.]*' "$here/seedcheck.cpp" | cut -d' ' -f3)"
   echo "# ($(wc -l <ladder.list) windows); every seed flooding land in one of these or in"
