@@ -7,7 +7,7 @@
 namespace vemo {
 namespace {
 
-TEST(Wildcards, CountMatchesAndFindMatch) {
+TEST(Wildcards, CountMatchesFindMatchAndEndsWithMatch) {
   const struct {
     const char* text;
     const char* pattern;
@@ -26,6 +26,14 @@ TEST(Wildcards, CountMatchesAndFindMatch) {
                {3, "abc", "c", 3},           {1, "\x84rger", "\x8E", 0},  {1, "abc", "", 0}};
   for (auto& f : finds)
     EXPECT_EQ(findMatch(f.start, f.text, f.pattern), f.position) << f.text << " " << f.pattern;
+
+  const struct {
+    const char* text;
+    const char* pattern;
+    bool ends;
+  } endings[] = {{"NEU.kte", ".KTE", true}, {"DLAND", "DLand", true}, {"K.KTE~", ".KTE", false},
+                 {"KTE", ".KTE", false},    {"x.KTE", "", true},      {"ab", "?b", true}};
+  for (auto& e : endings) EXPECT_EQ(endsWithMatch(e.text, e.pattern), e.ends) << e.text;
 }
 
 }  // namespace

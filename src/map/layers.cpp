@@ -1,13 +1,12 @@
 // Drawing of the base-map layers straight from their tables, and the map reset.
 #include "map/layers.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "data/schema.h"
 #include "platform/files.h"
 #include "platform/viewport.h"
+#include "platform/wildcard.h"
 #include "state/boxes.h"
 #include "state/currentplace.h"
 
@@ -15,13 +14,7 @@ namespace vemo {
 namespace {
 
 bool isLandLayer(std::string_view tableName) {
-  const std::string_view land = kLandTable;
-  if (tableName.size() < land.size()) return false;
-  const std::string_view tail = tableName.substr(tableName.size() - land.size());
-  return std::equal(tail.begin(), tail.end(), land.begin(), [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) ==
-           std::toupper(static_cast<unsigned char>(b));
-  });
+  return endsWithMatch(tableName, kLandTable);
 }
 
 constexpr unsigned kRowsPerClockRead = 256;

@@ -16,7 +16,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -27,6 +26,7 @@
 #include "mapmodel/raster.h"
 #include "platform/files.h"
 #include "platform/temporaries.h"
+#include "platform/wildcard.h"
 #include "state/boxes.h"
 
 namespace vemo {
@@ -56,14 +56,6 @@ bool writeRecord(std::FILE* f, const MapFileBytes& bytes) {
 
 void removeFile(const std::string& hostPath) {
   std::remove(hostPath.c_str());
-}
-
-// Whether a host path ends in ".KTE" in any letter case, as a map record's name does.
-bool isRecordName(const std::string& path) {
-  constexpr std::string_view kExtension = ".KTE";
-  if (path.size() < kExtension.size()) return false;
-  return std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
-                    [](char e, char c) { return e == (c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
 }
 
 }  // namespace
@@ -119,7 +111,7 @@ void finishInterruptedSaves(const std::string& dir) {
   for (const LeftTemporary& t : left) {
     // A record alone: its picture was renamed already, so the record follows it. It is
     // complete, as the picture is renamed only after both were on the disk.
-    if (isRecordName(t.finalPath) && ofToken[t.token] == 1 &&
+    if (endsWithMatch(t.finalPath, ".KTE") && ofToken[t.token] == 1 &&
         std::rename(t.path.c_str(), t.finalPath.c_str()) == 0)
       continue;
     removeFile(t.path);

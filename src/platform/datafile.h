@@ -24,8 +24,8 @@ struct DataFileDescriptor {
 
 // Opens an existing regular file for reading without ever waiting in the open: 0 with the
 // descriptor in `file`, or the error number (kErrFileNotFound, kErrPathNotFound,
-// kErrBadFileName for a
-// directory, kErrNotRegularFile, ...). `size` receives the file's length.
+// kErrBadFileName for a directory, kErrNotRegularFile, ...). `size` receives the file's
+// length.
 int openDataFile(const std::string& hostPath, DataFileDescriptor& file, long long& size);
 // The same as a stream for reading; 0 with `stream` set (the caller closes it), or the
 // error number.

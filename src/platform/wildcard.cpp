@@ -1,4 +1,4 @@
-// Wildcard text searches: countMatches and findMatch.
+// Wildcard text searches: countMatches, findMatch and endsWithMatch.
 #include "platform/wildcard.h"
 
 #include <cstddef>
@@ -40,6 +40,11 @@ int findMatch(int start, std::string_view text, std::string_view pattern) {
   for (size_t i = size_t(start) - 1; i + pattern.size() <= text.size(); ++i)
     if (matchesAt(text, i, pattern, true)) return int(i) + 1;
   return 0;
+}
+
+bool endsWithMatch(std::string_view text, std::string_view pattern) {
+  return pattern.size() <= text.size() &&
+         matchesAt(text, text.size() - pattern.size(), pattern, true);
 }
 
 }  // namespace vemo
