@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup build run test bench docs fuzz clean format
+.PHONY: all setup build run test bench docs fuzz clean distclean format package
 
 all: build
 
@@ -14,13 +14,17 @@ build: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# build/run is the user's working directory: the program copies what it needs into it on
+# its first start, and no build step writes into it.
 run: build
-	cd $(BUILD)/run && ../vemo
+	@mkdir -p $(BUILD)/run
+	cd $(BUILD)/run && ../vemo --dir .
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@mkdir -p $(BUILD)/run
 	cd $(BUILD)/run && ../vemo-bench
 
 # The README's screenshots docs/start.png and docs/liste.png, made anew by the program.
@@ -44,5 +48,14 @@ fuzz:
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# The Debian package of the four programs and the data, in $(BUILD)/.
+package: build
+	@cmake --build $(BUILD) --target package
+
+# clean keeps the working directory build/run (the user's places, lists, maps and
+# settings); distclean removes it too.
 clean:
+	@if [ -d $(BUILD) ]; then find $(BUILD) -mindepth 1 -maxdepth 1 ! -name run -exec rm -rf {} +; fi
+
+distclean:
 	rm -rf $(BUILD)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/printer.h"
@@ -24,6 +25,9 @@ struct Platform {
   // Called before the program waits for the user, so that it holds nothing others need
   // while it waits (the shell ends the table store's read locks there).
   std::function<void()> beforeWait;
+  // The folder of the shipped data (help, font, standard map, the place table's original),
+  // read where the working directory has no copy of its own; empty: none.
+  std::string shippedDataDir;
 };
 
 // Presents the screen if it changed and the last frame is older than about 1/60 s.

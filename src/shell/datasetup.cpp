@@ -1,12 +1,14 @@
 // Start-up and end-of-run file work: reads and writes "C1.PDT", opens the place and help
 // tables, sets up the home map window and the viewport, reads the map font and loads
-// the standard map named in the settings.
+// the standard map named in the settings. Help, font and standard map are the working
+// directory's own copies, else the shipped ones.
 #include "shell/datasetup.h"
 
 #include "mapfiles/mapload.h"
 #include "mapfiles/mapsave.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "shell/workdir.h"
 
 namespace vemo {
 
@@ -43,15 +45,19 @@ void startRun(ProgramState& st) {
 
   applyMapView(st.platform.screen, st.view, 2);
 
-  loadFont(st.font, localName(kMapFontFile));
+  loadFont(st.font, readDataFile(st.platform, kMapFontFile));
   st.font.textColour = screenColour(st.settings.colourText);
   st.font.secondColour = 15;
 
   std::string standardMap = trimmedText(st.settings.lastMapFile);
   setText(st.settings.lastMapFile, standardMap);
-  if (!standardMap.empty() && fileTest(standardMap) == kIsFile) loadMap(st, kLoadStandardMap);
+  if (!standardMap.empty()) {
+    // The standard map of the working directory, else the shipped one of that name.
+    const std::string mapPath = readDataFile(st.platform, standardMap);
+    if (fileTest(mapPath) == kIsFile) loadMapFile(st, mapPath, true);
+  }
 
-  open(st.tables, localName(kHelpDatabase), "HelpText", Layout::HelpLine, kHelpTable);
+  open(st.tables, readDataFile(st.platform, kHelpDatabase), "HelpText", Layout::HelpLine, kHelpTable);
 }
 
 void storeCurrentPlace(ProgramState& st) {

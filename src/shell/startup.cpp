@@ -15,6 +15,7 @@
 #include "shell/datasetup.h"
 #include "shell/maploop.h"
 #include "shell/program.h"
+#include "shell/workdir.h"
 
 namespace vemo {
 
@@ -67,6 +68,7 @@ void runTrapped(ProgramState& st) {
   setupWindowKit(st.kit, st.platform);
   dataSetup(st, kSetupStart);
   openPermanentWindows(st);
+  tellOfNewerData(st);
   try {
     mapScreenLoop(st);
   } catch (const CloseRequested&) {

@@ -1,10 +1,10 @@
 # Helpers shared by the end-to-end scripts: source it first thing,
 #   . "$(dirname "$0")/lib.sh"
-# ctest sets VEMO_SCRIPT (the built vemo-script), VEMO_RUN_DIR (the built run directory
-# with the data files) and VEMO_SOURCE_DIR. Every helper that checks something ends the
+# ctest sets VEMO_SCRIPT (the built vemo-script), VEMO_RUN_DIR (the shipped data files
+# of the build), VEMO_SOURCE_DIR and VEMO_BUILD_DIR. Every helper that checks something ends the
 # script with "FAIL: ..." and exit status 1 when the check does not hold.
 #
-#   enter_run_copy            a fresh copy of the run directory (no C1.PDT) as working dir
+#   enter_run_copy            a fresh copy of the shipped data (no C1.PDT) as working dir
 #   enter_temp_dir            an empty temporary working directory
 #   enter_print_copy          enter_run_copy without LPT1 and LPT1.PRN, $prnview the built
 #                             vemo-prnview; skips the script where LPT 1 is a printer device
@@ -50,6 +50,8 @@ enter_temp_dir() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cd "$work" || fail "cannot enter $work"
+  # A run that finds no C1.MDB here works in the data home: this one, never the user's.
+  export XDG_DATA_HOME="$work/.data-home"
 }
 
 enter_print_copy() {

@@ -46,10 +46,16 @@ has_line three.vs.err "Fehlerbezeichnung: Tabelle nicht gefunden"
 [ -s C1.PDT ] || fail "settings not written"
 cp good.mdb C1.MDB
 
-# A missing help database: the run ends at start-up with "Datei nicht gefunden".
+# A help database missing here is read from the shipped data; where there is none (a
+# program without share/vemo beside it), the run ends at start-up with "Datei nicht
+# gefunden".
 mv VEMO3HLP.MDB help.mdb
 run_script dump.vs
+expect_status 3 "the shipped help database (it did not reach the map screen)"
+cp "$VEMO_SCRIPT" vemo-script-alone
+VEMO_SCRIPT=$PWD/vemo-script-alone run_script dump.vs
 has_line dump.vs.err "Fehlercode:  53"  # missing help database
+rm vemo-script-alone
 mv help.mdb VEMO3HLP.MDB
 
 # EGA has a 640 x 350 screen, CGA and MCGA get no graphics mode at all: the map viewport

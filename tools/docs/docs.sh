@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Only the files a first start finds: no settings file, no maps or lists of earlier runs.
 for file in C1.MDB VEMO3HLP.MDB VEMO3.FNT STANDARD.KTE STANDARD.PCX; do
-  cp "$build/run/$file" "$work/"
+  cp "$build/share/vemo/$file" "$work/"
 done
 cp "$source_dir/docs/kunden.txt" "$work/"
 status=0

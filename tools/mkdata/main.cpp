@@ -1,13 +1,18 @@
 // mkdata ASSETS_DIR OUT_DIR: builds C1.MDB, VEMO3HLP.MDB and VEMO3.FNT from the source
 // data under ASSETS_DIR. Every file is first written under a temporary name and renamed
 // only after all three are complete, so an interrupted or failed build never leaves a
-// half-written data file in OUT_DIR.
+// half-written data file in OUT_DIR. C1.MDB carries a data version: the age of the
+// newest file under ASSETS_DIR, so that data built from changed sources is newer than a
+// user's copy of older data.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/dataversion.h"
 #include "data/tablestore.h"
 #include "mkdata.h"
 #include "platform/errors.h"
@@ -34,12 +39,27 @@ void removeTemporaries(const std::vector<Output>& outputs) {
   }
 }
 
+// Seconds from 2020-01-01 to the newest change under the assets directory, at least 1
+// (a 32-bit version that lasts until 2088).
+constexpr long long kDataVersionEpoch = 1577836800;  // 2020-01-01 00:00 UTC
+
+int dataVersionOfAssets(const std::string& assets) {
+  long long newest = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(assets)) {
+    const auto changed = std::chrono::file_clock::to_sys(e.last_write_time());
+    newest = std::max<long long>(
+        newest, std::chrono::duration_cast<std::chrono::seconds>(changed.time_since_epoch()).count());
+  }
+  return static_cast<int>(std::clamp<long long>(newest - kDataVersionEpoch, 1, 0x7fffffff));
+}
+
 void buildAll(const mkdata::Paths& paths, const Output& places, const Output& help,
               const Output& font) {
   vemo::createDatabase(places.temporary, {"DORTE", "DLand", "DRiver", "DRoad"});
   mkdata::buildPlaces(paths, places.temporary);
   mkdata::buildBaseMap(paths, places.temporary);
   mkdata::buildRoads(paths, places.temporary);
+  vemo::setDataVersion(places.temporary, dataVersionOfAssets(paths.assets));
   vemo::createDatabase(help.temporary, {"HelpText"});
   mkdata::buildHelp(paths, help.temporary);
   mkdata::buildMapFont(paths, font.temporary);

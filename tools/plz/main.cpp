@@ -23,6 +23,7 @@
 
 #include "plz/addresslist.h"
 #include "plz/output.h"
+#include "vemo_version.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct UsageError {
   std::string message;
 };
 struct HelpAsked {};
+struct VersionAsked {};
 
 bool endsWithDbf(const std::string& name) {
   if (name.size() < 4) return false;
@@ -102,6 +104,8 @@ Options parse(int argc, char** argv) {
       o.format = formatOf(value);
     } else if (arg == "--help" || arg == "-h") {
       throw HelpAsked{};
+    } else if (arg == "--version") {
+      throw VersionAsked{};
     } else if (arg == "--summary") {
       o.summary = true;
     } else if (arg.starts_with("--") || (arg.starts_with("-") && arg != "-")) {
@@ -188,6 +192,9 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   try {
     return run(parse(argc, argv));
+  } catch (const VersionAsked&) {
+    std::cout << "vemo-plz " << kVemoVersion << "\n";
+    return kExitWritten;
   } catch (const HelpAsked&) {
     std::cout << kUsage;
     return kExitWritten;

@@ -1,7 +1,7 @@
 // vemo-prnview FILE.PRN OUT.png: the dots a printer stream of Vemo's raster output would
 // print, as a black-and-white PNG of one pixel per dot. Exit status 0 when the picture
-// is written, 1 when the stream is refused or a file cannot be read or written, 2 for a
-// faulty command line.
+// is written (or --help, --version answered), 1 when the stream is refused or a file
+// cannot be read or written, 2 for a faulty command line.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +10,7 @@
 
 #include "platform/png.h"
 #include "print/prnstream.h"
+#include "vemo_version.h"
 
 namespace {
 
@@ -26,11 +27,27 @@ bool readFile(const char* path, std::vector<uint8_t>& bytes) {
   return !failed;
 }
 
+constexpr const char* kUsage =
+    "usage: vemo-prnview FILE.PRN OUT.png\n"
+    "Writes the dots that Vemo's printer file FILE.PRN (e.g. LPT1.PRN) would print as a\n"
+    "black-and-white PNG, one pixel a dot.\n"
+    "  --help      this text\n"
+    "  --version   the version\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: vemo-prnview FILE.PRN OUT.png\n";
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (argc == 2 && (first == "--help" || first == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc == 2 && first == "--version") {
+    std::cout << "vemo-prnview " << vemo::kVemoVersion << "\n";
+    return 0;
+  }
+  if (argc != 3 || first.starts_with("-") || std::string(argv[2]).starts_with("-")) {
+    std::cerr << kUsage;
     return 2;
   }
   std::vector<uint8_t> bytes;
