@@ -26,13 +26,12 @@ int dataVersionOf(const std::string& path) {
   std::array<unsigned char, kUserVersionOffset + 4> header{};
   const size_t got = std::fread(header.data(), 1, header.size(), stream);
   std::fclose(stream);
-  if (got != header.size() ||
-      std::string_view(reinterpret_cast<const char*>(header.data()), kSqliteMagic.size()) !=
-          kSqliteMagic)
+  if (got != header.size() || std::string_view(reinterpret_cast<const char*>(header.data()),
+                                               kSqliteMagic.size()) != kSqliteMagic)
     return kNoDataVersion;
   const unsigned char* v = header.data() + kUserVersionOffset;
-  const uint32_t version = (uint32_t{v[0]} << 24) | (uint32_t{v[1]} << 16) |
-                           (uint32_t{v[2]} << 8) | uint32_t{v[3]};
+  const uint32_t version =
+      (uint32_t{v[0]} << 24) | (uint32_t{v[1]} << 16) | (uint32_t{v[2]} << 8) | uint32_t{v[3]};
   return version > 0x7fffffffu ? kNoDataVersion : static_cast<int>(version);
 }
 

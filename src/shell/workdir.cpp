@@ -48,7 +48,9 @@ std::string homeDirectory() {
   return pw && pw->pw_dir ? pw->pw_dir : "";
 }
 
-std::string errorText(const std::error_code& ec) { return ec.message(); }
+std::string errorText(const std::error_code& ec) {
+  return ec.message();
+}
 
 // Copies the shipped file under a temporary name first and links it into place only
 // when no file of that name has appeared meanwhile, so that a copy is never half
@@ -57,8 +59,9 @@ std::string copyOnce(const fs::path& from, const std::string& to) {
   const std::string temporary = to + ".first-start." + std::to_string(::getpid());
   std::error_code ec;
   fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write,
-                           fs::perm_options::add, ec);
+  if (!ec)
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add, ec);
   std::string failed;
   if (ec) {
     failed = "cannot copy " + from.string() + ": " + errorText(ec);

@@ -48,7 +48,8 @@ int dataVersionOfAssets(const std::string& assets) {
   for (const fs::directory_entry& e : fs::directory_iterator(assets)) {
     const auto changed = std::chrono::file_clock::to_sys(e.last_write_time());
     newest = std::max<long long>(
-        newest, std::chrono::duration_cast<std::chrono::seconds>(changed.time_since_epoch()).count());
+        newest,
+        std::chrono::duration_cast<std::chrono::seconds>(changed.time_since_epoch()).count());
   }
   return static_cast<int>(std::clamp<long long>(newest - kDataVersionEpoch, 1, 0x7fffffff));
 }
