@@ -1,4 +1,4 @@
-// PNG encoding by hand on zlib: signature, IHDR, PLTE, one IDAT, IEND.
+// PNG encoding by hand on zlib: signature, IHDR, PLTE (palette pictures), one IDAT, IEND.
 #include "platform/png.h"
 
 #include <zlib.h>
@@ -84,6 +84,21 @@ std::vector<uint8_t> encodePalettePng(int width, int height, std::span<const uin
     raw.push_back(0);
     const uint8_t* row = indices.data() + size_t(y) * size_t(width);
     raw.insert(raw.end(), row, row + width);
+  }
+  putImage(out, raw);
+  return out;
+}
+
+std::vector<uint8_t> encodeRgbaPng(int width, int height, std::span<const uint8_t> rgba) {
+  std::vector<uint8_t> out(kSignature, kSignature + 8);
+  putChunk(out, "IHDR", headerChunk(width, height, 8, 6));  // 8 bits, RGBA
+  const size_t rowBytes = size_t(width) * 4;
+  std::vector<uint8_t> raw;
+  raw.reserve(size_t(height) * (rowBytes + 1));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);  // filter type 0 (none)
+    const uint8_t* row = rgba.data() + size_t(y) * rowBytes;
+    raw.insert(raw.end(), row, row + rowBytes);
   }
   putImage(out, raw);
   return out;
