@@ -15,6 +15,8 @@ build_packages=(
   shapelib  # dbfdump, the figure the DBF import benchmark is held against
   mawk      # the awk the list benchmarks are held against (the ASCII import, vemo-plz)
   cups      # the print service the print queue tests start privately
+  dpkg-dev fakeroot file  # make package: CPack's Debian package and its computed dependencies
+  lintian desktop-file-utils appstream  # the package test's checks of the package
 )
 tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm

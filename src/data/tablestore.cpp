@@ -456,14 +456,15 @@ void setPageCache(sqlite3* db, const std::string& path) {
   sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
-Connection& connectionFor(TableStoreState& s, std::string_view file) {
+Connection& connectionFor(TableStoreState& s, std::string_view file, bool readOnly) {
   std::string path = std::filesystem::absolute(std::string(file)).lexically_normal().string();
   for (auto& c : s.connections)
     if (c->path == path) return *c;
-  if (int err = fileAccessErrorNumber(path)) raiseError(err);
+  if (int err = fileAccessErrorNumber(path, !readOnly)) raiseError(err);
   sqlite3* db = nullptr;
   // A store and its connections belong to one thread: no locking around every call.
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int mode = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  int rc = sqlite3_open_v2(path.c_str(), &db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     rc = db ? sqlite3_extended_errcode(db) : rc;
     sqlite3_close(db);
@@ -904,14 +905,16 @@ TableStore::~TableStore() {
   }
 }
 
-void open(TableStore& store, std::string_view file, std::string_view table, Layout layout,
-          int handle) {
+namespace {
+
+void openTable(TableStore& store, std::string_view file, std::string_view table, Layout layout,
+               int handle, bool readOnly) {
   TableStoreState& s = *store.state;
   if (handle < 1 || handle > kMaxHandle) raiseError(kErrBadFileNumber);
   if (s.cursors.count(handle)) raiseError(kErrFileAlreadyOpen);
   const TableDef* def = findTable(table);
   if (!def) raiseError(kErrTableNotFound);
-  Connection& conn = connectionFor(s, file);
+  Connection& conn = connectionFor(s, file, readOnly);
   try {
     checkTable(conn, *def);
   } catch (const CriticalError&) {
@@ -927,6 +930,18 @@ void open(TableStore& store, std::string_view file, std::string_view table, Layo
   cur.table = def;
   ++conn.users;
   s.cursors.emplace(handle, std::move(cur));
+}
+
+}  // namespace
+
+void open(TableStore& store, std::string_view file, std::string_view table, Layout layout,
+          int handle) {
+  openTable(store, file, table, layout, handle, false);
+}
+
+void openReadOnly(TableStore& store, std::string_view file, std::string_view table, Layout layout,
+                  int handle) {
+  openTable(store, file, table, layout, handle, true);
 }
 
 int nextFreeHandle(const TableStore& store) {

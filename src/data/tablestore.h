@@ -25,6 +25,10 @@ struct TableStore {
 
 void open(TableStore& store, std::string_view file, std::string_view table, Layout layout,
           int handle);
+// The same for a table the program only reads (the help texts): its database is opened
+// read-only, so that it may lie where the user cannot write (the shipped data).
+void openReadOnly(TableStore& store, std::string_view file, std::string_view table, Layout layout,
+                  int handle);
 int nextFreeHandle(const TableStore& store);
 void close(TableStore& store, int handle);
 void closeAll(TableStore& store);

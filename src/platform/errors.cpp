@@ -56,7 +56,7 @@ int fileErrorNumber(int errnoValue) {
   }
 }
 
-int fileAccessErrorNumber(std::string_view path) {
+int fileAccessErrorNumber(std::string_view path, bool writing) {
   std::string p(path);
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) {
@@ -69,7 +69,7 @@ int fileAccessErrorNumber(std::string_view path) {
   }
   if (S_ISDIR(st.st_mode)) return kErrBadFileName;
   if (!S_ISREG(st.st_mode)) return kErrNotRegularFile;
-  if (::access(p.c_str(), R_OK | W_OK) != 0) return fileErrorNumber(errno);
+  if (::access(p.c_str(), writing ? R_OK | W_OK : R_OK) != 0) return fileErrorNumber(errno);
   return 0;
 }
 

@@ -78,8 +78,9 @@ struct CriticalError {
 // available.
 int fileErrorNumber(int errnoValue);
 // Why a file cannot be opened before touching it: 0 when it exists and may be read and
-// written, else kErrFileNotFound, kErrPathNotFound (its directory is missing),
-// kErrPermissionDenied, kErrBadFileName (it is a directory) or kErrNotRegularFile.
-int fileAccessErrorNumber(std::string_view path);
+// written (only read with `writing` false), else kErrFileNotFound, kErrPathNotFound (its
+// directory is missing), kErrPermissionDenied, kErrBadFileName (it is a directory) or
+// kErrNotRegularFile.
+int fileAccessErrorNumber(std::string_view path, bool writing = true);
 
 }  // namespace vemo

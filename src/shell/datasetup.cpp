@@ -57,8 +57,8 @@ void startRun(ProgramState& st) {
     if (fileTest(mapPath) == kIsFile) loadMapFile(st, mapPath, true);
   }
 
-  open(st.tables, readDataFile(st.platform, kHelpDatabase), "HelpText", Layout::HelpLine,
-       kHelpTable);
+  openReadOnly(st.tables, readDataFile(st.platform, kHelpDatabase), "HelpText", Layout::HelpLine,
+               kHelpTable);
 }
 
 void storeCurrentPlace(ProgramState& st) {
