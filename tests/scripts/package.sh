@@ -1,5 +1,6 @@
 #!/bin/bash
-# The Debian package: built by the build's package target, checked by lintian, installed
+# The Debian package: built by the build's package target, checked by lintian (its desktop
+# entry by desktop-file-validate, its metadata by appstreamcli), installed
 # with dpkg, then vemo-script from /usr/bin started as a fresh user with an empty home (a
 # place search, "Ende"): the working directory ~/.local/share/vemo is made and holds the
 # user's files, and removing the package leaves them. Only as root (it installs into
@@ -39,6 +40,10 @@ for path in ./usr/bin/vemo ./usr/bin/vemo-script ./usr/bin/vemo-plz ./usr/bin/ve
   has_line contents.txt "$path"
 done
 lintian --fail-on error "$deb" > lintian.txt 2>&1 || fail "lintian: $(head -c 2000 lintian.txt)"
+desktop-file-validate "$VEMO_SOURCE_DIR/tools/package/vemo.desktop" > desktop.txt 2>&1 ||
+  fail "desktop-file-validate: $(cat desktop.txt)"
+appstreamcli validate --no-net "$VEMO_SOURCE_DIR"/tools/package/*.metainfo.xml > appstream.txt 2>&1 ||
+  fail "appstreamcli validate: $(cat appstream.txt)"
 
 chmod 755 "$work"
 useradd --no-create-home --home-dir "$home" --shell /bin/sh "$user" || fail "cannot add $user"
