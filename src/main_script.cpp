@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
       options.mouse = false;
     } else if (arg == "--display") {
       if (++i == argc || !videoAdapterOfName(argv[i], options.adapter)) return usage();
-    } else if (scriptPath.empty() && !arg.starts_with("--")) {
+    } else if (scriptPath.empty() && !arg.starts_with("-")) {
       scriptPath = arg;
     } else {
       return usage();
