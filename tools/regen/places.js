@@ -406,6 +406,8 @@ const CONTRACTIONS = [
   [/ an dem /g, ' a.d.'],
   [/ unter der /g, ' u.d.'],
   [/ auf der /g, ' a.d.'],
+  [/ auf dem /g, ' a.d.'],
+  [/ auf den /g, ' a.d.'],
   [/ unter den /g, ' u.d.'],
   [/ unter /g, ' u.'],
   [/ am /g, ' a.'],
