@@ -206,6 +206,7 @@ TEST_F(BuiltPlaces, LongNamesTakeTheShortFormsOfTheirLocationWords) {
       {"55234", "Bermersheim v.d.Höhe"}, {"92358", "Seubersdorf i.d.OPf."},
       {"97618", "Wülfershausen a.d.S."}, {"97631", "Bad Königshofen i.G."},
       {"73087", "Zell u.Aichelberg"},    {"06246", "Bad Lauchstädt"},
+      {"02748", "Bernstadt a.d.Eigen"},  {"73765", "Neuhausen a.d.F."},
   };
   std::set<std::pair<std::string, std::string>> found;
   for (const BuiltRow& r : readPlaces(store)) {
@@ -217,6 +218,11 @@ TEST_F(BuiltPlaces, LongNamesTakeTheShortFormsOfTheirLocationWords) {
     EXPECT_EQ(utf8.find(".."), std::string::npos) << r.code << " " << utf8;
     for (const char* cut : {" der.", " dem.", " in.", " an.", " i.", " a.d."})
       EXPECT_FALSE(utf8.ends_with(cut)) << r.code << " " << utf8;
+    // "auf dem", "auf den" and "auf der" are contracted like the other location words,
+    // so a name keeping one whole was never cut.
+    for (const char* whole : {" auf dem ", " auf den ", " auf der "})
+      if (utf8.find(whole) != std::string::npos)
+        EXPECT_FALSE(utf8.ends_with(".")) << r.code << " " << utf8;
   }
   for (const auto& [code, name] : expected)
     EXPECT_TRUE(found.count({code, name})) << code << " " << name;
