@@ -220,9 +220,11 @@ TEST_F(BuiltPlaces, LongNamesTakeTheShortFormsOfTheirLocationWords) {
       EXPECT_FALSE(utf8.ends_with(cut)) << r.code << " " << utf8;
     // "auf dem", "auf den" and "auf der" are contracted like the other location words,
     // so a name keeping one whole was never cut.
-    for (const char* whole : {" auf dem ", " auf den ", " auf der "})
-      if (utf8.find(whole) != std::string::npos)
+    for (const char* whole : {" auf dem ", " auf den ", " auf der "}) {
+      if (utf8.find(whole) != std::string::npos) {
         EXPECT_FALSE(utf8.ends_with(".")) << r.code << " " << utf8;
+      }
+    }
   }
   for (const auto& [code, name] : expected)
     EXPECT_TRUE(found.count({code, name})) << code << " " << name;
@@ -266,6 +268,56 @@ TEST_F(BuiltPlaces, MotorwaysArePolylinesInsideGermany) {
   }
   EXPECT_GT(rows, 100);
   EXPECT_GE(lines, 40);
+}
+
+std::vector<std::vector<vemo::MapPoint>> readMotorways(vemo::TableStore& store) {
+  vemo::open(store, kDatabase, "DRoad", vemo::Layout::MapPoint, 1);
+  std::vector<std::vector<vemo::MapPoint>> lines;
+  for (vemo::moveFirst(store, 1); !vemo::eof(store, 1); vemo::moveNext(store, 1)) {
+    vemo::MapPoint p;
+    vemo::retrieve(store, 1, p);
+    if (p.TYP[0] == '1' || lines.empty()) lines.emplace_back();
+    lines.back().push_back(p);
+  }
+  return lines;
+}
+
+// The A27 runs from Cuxhaven to Bremen: going along it from Bremen, each waypoint lies
+// further from Bremen than the one before (Loxstedt once came before Bremerhaven, a
+// detour of 16 km).
+TEST_F(BuiltPlaces, TheA27sWaypointsFollowTheRoadFromBremen) {
+  const int64_t cuxLon = 86990, cuxLat = 538683, bremenLon = 88072, bremenLat = 530758;
+  const auto near = [](const vemo::MapPoint& p, int64_t lon, int64_t lat) {
+    return km(p.LAENGE, p.BREITE, lon, lat) < 1.0;
+  };
+  for (const auto& line : readMotorways(store)) {
+    if (!near(line.front(), cuxLon, cuxLat)) continue;
+    auto bremen = std::find_if(line.begin(), line.end(), [&](const vemo::MapPoint& p) {
+      return near(p, bremenLon, bremenLat);
+    });
+    ASSERT_NE(bremen, line.end()) << "the A27 does not reach Bremen";
+    ASSERT_GE(bremen - line.begin(), 4) << "waypoints between Cuxhaven and Bremen";
+    for (auto it = bremen; it != line.begin(); --it) {
+      const double here = km(it->LAENGE, it->BREITE, bremenLon, bremenLat);
+      const double next = km((it - 1)->LAENGE, (it - 1)->BREITE, bremenLon, bremenLat);
+      EXPECT_LT(here, next) << "waypoint " << (it - 1 - line.begin()) << " of the A27";
+    }
+    return;
+  }
+  FAIL() << "no motorway starts at Cuxhaven";
+}
+
+// Hamburg's motorways meet at their junctions, two at each, not all in the city centre.
+TEST_F(BuiltPlaces, HamburgsMotorwaysMeetAtTheirJunctions) {
+  std::map<std::pair<int64_t, int64_t>, std::set<size_t>> linesAt;
+  const auto lines = readMotorways(store);
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (const vemo::MapPoint& p : lines[i])
+      if (p.LAENGE > 97000 && p.LAENGE < 103000 && p.BREITE > 534000 && p.BREITE < 537000)
+        linesAt[{p.LAENGE, p.BREITE}].insert(i);
+  EXPECT_GE(linesAt.size(), 8u) << "waypoints in Hamburg";
+  for (const auto& [pos, at] : linesAt)
+    EXPECT_LE(at.size(), 2u) << "motorways meeting at " << pos.first << " " << pos.second;
 }
 
 }  // namespace
