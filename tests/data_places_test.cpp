@@ -198,6 +198,35 @@ TEST_F(BuiltPlaces, MunicipalitiesOfVillagesLieAtTheirOwnSeat) {
   }
 }
 
+// Municipalities the lists know only under another spelling, without their location,
+// or by their seat, lie at their own seat and not on a neighbouring code's position
+// (Kernen im Remstal once lay on Winnenden's, 12 km off).
+TEST_F(BuiltPlaces, RenamedAndMergedMunicipalitiesLieAtTheirSeat) {
+  const struct {
+    const char* code;
+    const char* name;
+    double lon, lat;  // the seat
+  } cases[] = {
+      {"71394", "Kernen im Remstal", 9.33, 48.80},     // world cities' "Kernen"
+      {"02748", "Bernstadt a.d.Eigen", 14.83, 51.05},  // "auf dem Eigen" dropped
+      {"06246",
+       "Bad Lauchst\x84"
+       "dt",
+       11.87, 51.39},                                     // the title "Goethestadt" dropped
+      {"27607", "Geestland", 8.60, 53.61},                // its seat Langen
+      {"27639", "Wurster Nordseek\x81ste", 8.57, 53.69},  // its seat Dorum
+      {"24223", "Schwentinental", 10.25, 54.28},          // its seat Raisdorf
+  };
+  const std::vector<BuiltRow> rows = readPlaces(store);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [&](const BuiltRow& r) { return r.code == c.code && r.name == c.name; });
+    ASSERT_NE(it, rows.end());
+    EXPECT_LE(km(it->lon, it->lat, std::llround(c.lon * 1e4), std::llround(c.lat * 1e4)), 3.0);
+  }
+}
+
 // Names too long for their 20 characters take the official short forms of their
 // location words instead of ending in a cut word.
 TEST_F(BuiltPlaces, LongNamesTakeTheShortFormsOfTheirLocationWords) {
