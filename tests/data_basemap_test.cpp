@@ -125,6 +125,7 @@ TEST_F(BaseMapData, RiverLinesPassTheTownsOnTheirBanks) {
       {"Parchim (Elde)", 11.850, 53.425},
       {"Fuerstenfeldbruck (Amper)", 11.255, 48.178},
       {"Doebeln (Freiberger Mulde)", 13.120, 51.120},
+      {"Kulmbach (Main)", 11.455, 50.100},
   };
   const std::vector<MapPoint>& rivers = readLayer("DRiver");
   for (const auto& t : towns) EXPECT_LE(kmToLines(rivers, t.lon, t.lat), 3.0) << t.town;
