@@ -336,6 +336,26 @@ TEST_F(BuiltPlaces, TheA27sWaypointsFollowTheRoadFromBremen) {
   FAIL() << "no motorway starts at Cuxhaven";
 }
 
+// A waypoint out of its order along the road turns the line back on itself (the A20
+// by Gützkow, Jarmen and Anklam, the A2 by Bad Eilsen before Bückeburg): no motorway
+// turns by more than 120 degrees at a waypoint.
+TEST_F(BuiltPlaces, MotorwaysTurnBackAtNoWaypoint) {
+  const auto lines = readMotorways(store);
+  ASSERT_GE(lines.size(), 40u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto& line = lines[i];
+    for (size_t k = 1; k + 1 < line.size(); ++k) {
+      const vemo::MapPoint &a = line[k - 1], &b = line[k], &c = line[k + 1];
+      const double kx = std::cos(double(b.BREITE) / 1e4 * std::numbers::pi / 180.0);
+      const double x1 = double(b.LAENGE - a.LAENGE) * kx, y1 = double(b.BREITE - a.BREITE);
+      const double x2 = double(c.LAENGE - b.LAENGE) * kx, y2 = double(c.BREITE - b.BREITE);
+      const double turn = std::abs(std::atan2(x1 * y2 - y1 * x2, x1 * x2 + y1 * y2));
+      EXPECT_LE(turn * 180.0 / std::numbers::pi, 120.0)
+          << "motorway " << i << ", waypoint " << k << " at " << b.LAENGE << " " << b.BREITE;
+    }
+  }
+}
+
 // Hamburg's motorways meet at their junctions, two at each, not all in the city centre.
 TEST_F(BuiltPlaces, HamburgsMotorwaysMeetAtTheirJunctions) {
   std::map<std::pair<int64_t, int64_t>, std::set<size_t>> linesAt;
