@@ -636,7 +636,7 @@ function build() {
       if (!all.length) continue;
       const tagOf = new Map();
       for (const stage of candidateStages(index, seat)) for (const p of stage.places) tagOf.set(p, 'GN-SITZ');
-      for (const t of worldCities.get(asciiKey(seat)) || []) if (!tagOf.size) tagOf.set(t, 'WC-SITZ');
+      if (!tagOf.size) for (const t of worldCities.get(asciiKey(seat)) || []) tagOf.set(t, 'WC-SITZ');
       const near = (p) => Math.min(...all.map((q) => km(q.lon, q.lat, p.lon, p.lat)));
       const own = (p) =>
         r.own.length ? km(median(r.own.map((q) => q.lon)), median(r.own.map((q) => q.lat)), p.lon, p.lat) : 0;
