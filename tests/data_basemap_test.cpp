@@ -93,21 +93,39 @@ double kmToLines(const std::vector<MapPoint>& rows, double lon, double lat) {
 }
 
 // The rivers of the lower levels missed the Weser, the Neckar, the Isar, the Saale, the
-// Fulda, and those that only level 4 holds: a town on each has a river line within 3 km.
+// Fulda, and those that only level 4 holds (every one running through Germany for more
+// than 30 km): a town on each has a river line within 3 km.
 TEST_F(BaseMapData, RiverLinesPassTheTownsOnTheirBanks) {
   const struct {
     const char* town;
     double lon, lat;
   } towns[] = {
-      {"Hameln (Weser)", 9.357, 52.104},         {"Nienburg (Weser)", 9.207, 52.641},
-      {"Heilbronn (Neckar)", 9.219, 49.142},     {"Landshut (Isar)", 12.151, 48.537},
-      {"Jena (Saale)", 11.586, 50.928},          {"Fulda (Fulda)", 9.678, 50.551},
-      {"Cologne (Rhine)", 6.958, 50.938},        {"Dresden (Elbe)", 13.738, 51.051},
-      {"Celle (Aller)", 10.081, 52.624},         {"Erlangen (Regnitz)", 11.004, 49.590},
-      {"Grimma (Mulde)", 12.725, 51.238},        {"Freyburg (Unstrut)", 11.768, 51.213},
-      {"Eichstaett (Altmuehl)", 11.184, 48.892}, {"Meppen (Ems)", 7.297, 52.691},
-      {"Brandenburg (Havel)", 12.556, 52.412},   {"Cottbus (Spree)", 14.334, 51.756},
-      {"Landsberg (Lech)", 10.875, 48.048},      {"Wasserburg (Inn)", 12.233, 48.060},
+      {"Hameln (Weser)", 9.357, 52.104},
+      {"Nienburg (Weser)", 9.207, 52.641},
+      {"Heilbronn (Neckar)", 9.219, 49.142},
+      {"Landshut (Isar)", 12.151, 48.537},
+      {"Jena (Saale)", 11.586, 50.928},
+      {"Fulda (Fulda)", 9.678, 50.551},
+      {"Cologne (Rhine)", 6.958, 50.938},
+      {"Dresden (Elbe)", 13.738, 51.051},
+      {"Celle (Aller)", 10.081, 52.624},
+      {"Erlangen (Regnitz)", 11.004, 49.590},
+      {"Grimma (Mulde)", 12.725, 51.238},
+      {"Freyburg (Unstrut)", 11.768, 51.213},
+      {"Eichstaett (Altmuehl)", 11.184, 48.892},
+      {"Meppen (Ems)", 7.297, 52.691},
+      {"Brandenburg (Havel)", 12.556, 52.412},
+      {"Cottbus (Spree)", 14.334, 51.756},
+      {"Landsberg (Lech)", 10.875, 48.048},
+      {"Wasserburg (Inn)", 12.233, 48.060},
+      {"Anklam (Peene)", 13.690, 53.860},
+      {"Wildeshausen (Hunte)", 8.430, 52.900},
+      {"Rostock (Warnow)", 12.130, 54.090},
+      {"Bad Oldesloe (Trave)", 10.370, 53.810},
+      {"Parchim (Elde)", 11.850, 53.425},
+      {"Fuerstenfeldbruck (Amper)", 11.255, 48.178},
+      {"Doebeln (Freiberger Mulde)", 13.120, 51.120},
+      {"Kulmbach (Main)", 11.455, 50.100},
   };
   const std::vector<MapPoint>& rivers = readLayer("DRiver");
   for (const auto& t : towns) EXPECT_LE(kmToLines(rivers, t.lon, t.lat), 3.0) << t.town;

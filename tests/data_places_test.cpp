@@ -198,6 +198,35 @@ TEST_F(BuiltPlaces, MunicipalitiesOfVillagesLieAtTheirOwnSeat) {
   }
 }
 
+// Municipalities the lists know only under another spelling, without their location,
+// or by their seat, lie at their own seat and not on a neighbouring code's position
+// (Kernen im Remstal once lay on Winnenden's, 12 km off).
+TEST_F(BuiltPlaces, RenamedAndMergedMunicipalitiesLieAtTheirSeat) {
+  const struct {
+    const char* code;
+    const char* name;
+    double lon, lat;  // the seat
+  } cases[] = {
+      {"71394", "Kernen im Remstal", 9.33, 48.80},     // world cities' "Kernen"
+      {"02748", "Bernstadt a.d.Eigen", 14.83, 51.05},  // "auf dem Eigen" dropped
+      {"06246",
+       "Bad Lauchst\x84"
+       "dt",
+       11.87, 51.39},                                     // the title "Goethestadt" dropped
+      {"27607", "Geestland", 8.60, 53.61},                // its seat Langen
+      {"27639", "Wurster Nordseek\x81ste", 8.57, 53.69},  // its seat Dorum
+      {"24223", "Schwentinental", 10.25, 54.28},          // its seat Raisdorf
+  };
+  const std::vector<BuiltRow> rows = readPlaces(store);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [&](const BuiltRow& r) { return r.code == c.code && r.name == c.name; });
+    ASSERT_NE(it, rows.end());
+    EXPECT_LE(km(it->lon, it->lat, std::llround(c.lon * 1e4), std::llround(c.lat * 1e4)), 3.0);
+  }
+}
+
 // Names too long for their 20 characters take the official short forms of their
 // location words instead of ending in a cut word.
 TEST_F(BuiltPlaces, LongNamesTakeTheShortFormsOfTheirLocationWords) {
@@ -206,6 +235,7 @@ TEST_F(BuiltPlaces, LongNamesTakeTheShortFormsOfTheirLocationWords) {
       {"55234", "Bermersheim v.d.Höhe"}, {"92358", "Seubersdorf i.d.OPf."},
       {"97618", "Wülfershausen a.d.S."}, {"97631", "Bad Königshofen i.G."},
       {"73087", "Zell u.Aichelberg"},    {"06246", "Bad Lauchstädt"},
+      {"02748", "Bernstadt a.d.Eigen"},  {"73765", "Neuhausen a.d.F."},
   };
   std::set<std::pair<std::string, std::string>> found;
   for (const BuiltRow& r : readPlaces(store)) {
@@ -217,6 +247,13 @@ TEST_F(BuiltPlaces, LongNamesTakeTheShortFormsOfTheirLocationWords) {
     EXPECT_EQ(utf8.find(".."), std::string::npos) << r.code << " " << utf8;
     for (const char* cut : {" der.", " dem.", " in.", " an.", " i.", " a.d."})
       EXPECT_FALSE(utf8.ends_with(cut)) << r.code << " " << utf8;
+    // "auf dem", "auf den" and "auf der" are contracted like the other location words,
+    // so a name keeping one whole was never cut.
+    for (const char* whole : {" auf dem ", " auf den ", " auf der "}) {
+      if (utf8.find(whole) != std::string::npos) {
+        EXPECT_FALSE(utf8.ends_with(".")) << r.code << " " << utf8;
+      }
+    }
   }
   for (const auto& [code, name] : expected)
     EXPECT_TRUE(found.count({code, name})) << code << " " << name;
@@ -260,6 +297,76 @@ TEST_F(BuiltPlaces, MotorwaysArePolylinesInsideGermany) {
   }
   EXPECT_GT(rows, 100);
   EXPECT_GE(lines, 40);
+}
+
+std::vector<std::vector<vemo::MapPoint>> readMotorways(vemo::TableStore& store) {
+  vemo::open(store, kDatabase, "DRoad", vemo::Layout::MapPoint, 1);
+  std::vector<std::vector<vemo::MapPoint>> lines;
+  for (vemo::moveFirst(store, 1); !vemo::eof(store, 1); vemo::moveNext(store, 1)) {
+    vemo::MapPoint p;
+    vemo::retrieve(store, 1, p);
+    if (p.TYP[0] == '1' || lines.empty()) lines.emplace_back();
+    lines.back().push_back(p);
+  }
+  return lines;
+}
+
+// The A27 runs from Cuxhaven to Bremen: going along it from Bremen, each waypoint lies
+// further from Bremen than the one before (Loxstedt once came before Bremerhaven, a
+// detour of 16 km).
+TEST_F(BuiltPlaces, TheA27sWaypointsFollowTheRoadFromBremen) {
+  const int64_t cuxLon = 86990, cuxLat = 538683, bremenLon = 88072, bremenLat = 530758;
+  const auto near = [](const vemo::MapPoint& p, int64_t lon, int64_t lat) {
+    return km(p.LAENGE, p.BREITE, lon, lat) < 1.0;
+  };
+  for (const auto& line : readMotorways(store)) {
+    if (!near(line.front(), cuxLon, cuxLat)) continue;
+    auto bremen = std::find_if(line.begin(), line.end(), [&](const vemo::MapPoint& p) {
+      return near(p, bremenLon, bremenLat);
+    });
+    ASSERT_NE(bremen, line.end()) << "the A27 does not reach Bremen";
+    ASSERT_GE(bremen - line.begin(), 4) << "waypoints between Cuxhaven and Bremen";
+    for (auto it = bremen; it != line.begin(); --it) {
+      const double here = km(it->LAENGE, it->BREITE, bremenLon, bremenLat);
+      const double next = km((it - 1)->LAENGE, (it - 1)->BREITE, bremenLon, bremenLat);
+      EXPECT_LT(here, next) << "waypoint " << (it - 1 - line.begin()) << " of the A27";
+    }
+    return;
+  }
+  FAIL() << "no motorway starts at Cuxhaven";
+}
+
+// A waypoint out of its order along the road turns the line back on itself (the A20
+// by Gützkow, Jarmen and Anklam, the A2 by Bad Eilsen before Bückeburg): no motorway
+// turns by more than 120 degrees at a waypoint.
+TEST_F(BuiltPlaces, MotorwaysTurnBackAtNoWaypoint) {
+  const auto lines = readMotorways(store);
+  ASSERT_GE(lines.size(), 40u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto& line = lines[i];
+    for (size_t k = 1; k + 1 < line.size(); ++k) {
+      const vemo::MapPoint &a = line[k - 1], &b = line[k], &c = line[k + 1];
+      const double kx = std::cos(double(b.BREITE) / 1e4 * std::numbers::pi / 180.0);
+      const double x1 = double(b.LAENGE - a.LAENGE) * kx, y1 = double(b.BREITE - a.BREITE);
+      const double x2 = double(c.LAENGE - b.LAENGE) * kx, y2 = double(c.BREITE - b.BREITE);
+      const double turn = std::abs(std::atan2(x1 * y2 - y1 * x2, x1 * x2 + y1 * y2));
+      EXPECT_LE(turn * 180.0 / std::numbers::pi, 120.0)
+          << "motorway " << i << ", waypoint " << k << " at " << b.LAENGE << " " << b.BREITE;
+    }
+  }
+}
+
+// Hamburg's motorways meet at their junctions, two at each, not all in the city centre.
+TEST_F(BuiltPlaces, HamburgsMotorwaysMeetAtTheirJunctions) {
+  std::map<std::pair<int64_t, int64_t>, std::set<size_t>> linesAt;
+  const auto lines = readMotorways(store);
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (const vemo::MapPoint& p : lines[i])
+      if (p.LAENGE > 97000 && p.LAENGE < 103000 && p.BREITE > 534000 && p.BREITE < 537000)
+        linesAt[{p.LAENGE, p.BREITE}].insert(i);
+  EXPECT_GE(linesAt.size(), 8u) << "waypoints in Hamburg";
+  for (const auto& [pos, at] : linesAt)
+    EXPECT_LE(at.size(), 2u) << "motorways meeting at " << pos.first << " " << pos.second;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 # Regenerates assets/dland.tsv and assets/driver.tsv from GSHHG 2.3.7 at high resolution
 # through Debian's gmt with gmt-gshhg-high (tools/setup.sh --tools). Not part of the
 # normal build. Needs python3 and a C++ compiler for the seed checker.
-#   tools/regen/basemap.sh [WORKDIR]
+#   tools/regen/basemap.sh [--rivers] [WORKDIR]
+# With --rivers only assets/driver.tsv is written: the river layer is drawn after the sea
+# fills and in a colour of its own, so the seeds of the land layer do not depend on it.
 # Steps: dump shores, national borders and rivers over a box wider than the home
 # window; join the dump's pieces and clip them to the box; check that every shore
 # polyline is closed or ends on the box edge; place the sea seeds by the rule below and
@@ -13,6 +15,11 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+rivers_only=no
+if [[ "${1:-}" == "--rivers" ]]; then
+  rivers_only=yes
+  shift
+fi
 work=${1:-$(mktemp -d)}
 mkdir -p "$work"
 cd "$work"
@@ -33,13 +40,53 @@ for k in shore border river river4; do
   cat "$k.count" >&2
 done
 
+header() {
+  cat <<H
+# $1
+# Origin: GSHHG 2.3.7 (Wessel & Smith), high resolution, through Debian's gmt with
+# gmt-gshhg-high. Licence: LGPL 3 (GNU Lesser General Public License, version 3).
+# Made by tools/regen/basemap.sh with:
+H
+  shift
+  for c in "$@"; do echo "#   $c"; done
+  cat <<H
+# The dump's pieces are joined where one ends at the next one's start and clipped to
+# the box ${box[*]} (west east south north); coordinates in degrees, 4 decimals.
+# Columns: TYP<TAB>LAENGE<TAB>BREITE. TYP "1" starts a polyline, "0" is a further vertex.
+H
+}
+
 # Polylines as table rows: "1" starts a polyline, "0" marks each further vertex.
 to_rows() { awk -F'\t' '/^>/ { start = 1; next } { printf "%s\t%s\t%s\n", (start ? "1" : "0"), $1, $2; start = 0 }' "$@"; }
 to_rows shore.lines border.lines >land.rows
 to_rows river.lines >river.rows
-python3 "$here/pickrivers.py" river4.lines >river4.kept 2>river4.count
+# Germany's outline, for the length of a level-4 river inside Germany.
+Rscript -e 'library(maps); m <- map("world", "Germany", fill = TRUE, plot = FALSE)
+  write.table(data.frame(m$x, m$y), row.names = FALSE, col.names = FALSE)' >germany.outline
+maps_version=$(Rscript -e 'cat(as.character(packageVersion("maps")))')
+python3 "$here/pickrivers.py" river4.lines germany.outline >river4.kept 2>river4.count
 cat river4.count >&2
 to_rows river4.kept >river4.rows
+
+write_rivers() {
+  {
+    header "River layer of the base map: rivers of levels 1 to 3, and the rivers of level 4 running through Germany for more than 30 km." \
+      "$river_cmd" "$river4_cmd (the polylines tools/regen/pickrivers.py keeps)"
+    echo "# Level 4 kept where more than 30 km of a river (its polylines with ends within 2 km"
+    echo "# of each other) lie inside Germany's outline in the world map of Debian's r-cran-maps"
+    echo "# $maps_version (GPL 2):"
+    sed '$d; s/^/#   /' river4.count
+    echo "# $(cat river.count)"
+    echo "# $(tail -n 1 river4.count)"
+    cat river.rows river4.rows
+  } >driver.tsv
+  cp driver.tsv "$root/assets/"
+  echo "written: $root/assets/driver.tsv" >&2
+}
+if [[ $rivers_only == yes ]]; then
+  write_rivers
+  exit 0
+fi
 
 # Every shore polyline must be closed or end on the edge of the box.
 build=${VEMO_BUILD:-$root/build}
@@ -231,21 +278,6 @@ if ! "$seedcheck" check <(cat land.rows seeds.rows) checked.txt >check.log; then
 fi
 cat check.log
 
-header() {
-  cat <<H
-# $1
-# Origin: GSHHG 2.3.7 (Wessel & Smith), high resolution, through Debian's gmt with
-# gmt-gshhg-high. Licence: LGPL 3 (GNU Lesser General Public License, version 3).
-# Made by tools/regen/basemap.sh with:
-H
-  shift
-  for c in "$@"; do echo "#   $c"; done
-  cat <<H
-# The dump's pieces are joined where one ends at the next one's start and clipped to
-# the box ${box[*]} (west east south north); coordinates in degrees, 4 decimals.
-# Columns: TYP<TAB>LAENGE<TAB>BREITE. TYP "1" starts a polyline, "0" is a further vertex.
-H
-}
 
 {
   header "Land layer of the base map: coasts, lake shores and national borders, then the sea seeds." \
@@ -279,13 +311,6 @@ H
   echo "# seeds: $(wc -l <seeds.rows)"
   cat land.rows seeds.rows
 } >dland.tsv
-{
-  header "River layer of the base map: rivers of levels 1 to 3, and the Saale, Fulda, Aller, Regnitz, Mulde, Unstrut and Altmühl of level 4." \
-    "$river_cmd" "$river4_cmd (the polylines tools/regen/pickrivers.py keeps)"
-  echo "# $(cat river.count)"
-  echo "# $(tail -n 1 river4.count)"
-  cat river.rows river4.rows
-} >driver.tsv
-
-cp dland.tsv driver.tsv "$root/assets/"
-echo "written: $root/assets/dland.tsv $root/assets/driver.tsv" >&2
+write_rivers
+cp dland.tsv "$root/assets/"
+echo "written: $root/assets/dland.tsv" >&2
