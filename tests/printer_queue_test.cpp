@@ -16,6 +16,7 @@
 #include "fixtures.h"
 #include "platform/printer_lpt.h"
 #include "private_cupsd.h"
+#include "socket_proxy.h"
 
 namespace vemo {
 namespace {
@@ -218,6 +219,35 @@ TEST_F(QueueService, AJobThatDidNotGoThroughIsWithdrawn) {
   LptPrinterPort lpt(devices_);
   ASSERT_TRUE(printJob(lpt, "next"));
   EXPECT_TRUE(arrives(cupsd_.output("Office"), "next"));
+}
+
+// A job whose own connection breaks or stalls near the end of its document did not go
+// through: the port says so and the service neither prints it nor keeps it. The proxy
+// between the port and the service lets the first `limit` bytes of each connection pass
+// (the job's requests before the document are far smaller).
+TEST_F(QueueService, AJobWhoseConnectionBreaksOrStallsIsWithdrawn) {
+  using Fault = testing::SocketProxy::Fault;
+  const std::string page = everyByte(250);  // 64,000 bytes
+  const struct {
+    size_t limit;
+    Fault fault;
+  } cases[] = {{60000, Fault::Cut}, {20000, Fault::Stall}, {2000, Fault::Cut}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.limit) + (c.fault == Fault::Cut ? " cut" : " stalled"));
+    const std::string proxyPath = (dir_ / "proxy.sock").string();
+    bool printed = true;
+    {
+      testing::SocketProxy proxy(proxyPath, cupsd_.socket(), c.limit, c.fault);
+      ASSERT_TRUE(proxy.listening());
+      ScopedEnv server("CUPS_SERVER", proxyPath.c_str());
+      LptPrinterPort lpt(devices_, 60000, 2000);
+      printed = printJob(lpt, page);
+      EXPECT_TRUE(proxy.faulted());
+    }
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(jobsEnd("Office"));
+    EXPECT_FALSE(fs::exists(cupsd_.output("Office")));
+  }
 }
 
 }  // namespace

@@ -9,10 +9,11 @@
 //   Send-Document (one document, sent in blocks) --send fails--> withdrawn
 //        | answered as taken whole            --no answer, refused--> withdrawn
 //        v
-//   watched up to watchMs: completed                  -> printed
-//                          cancelled, aborted         -> not printed
-//                          held, stopped, unreachable -> left to the service, notice
-//                          still pending or printing  -> the service's, printed
+//   watched up to watchMs: completed                      -> printed
+//                          cancelled, aborted, not whole  -> withdrawn, not printed
+//                          held, stopped, offline         -> left to the service, notice
+//                          still printing at the end      -> unreachable: left, notice
+//                          still pending at the end       -> left to the service, notice
 #include "platform/printer_queue.h"
 
 #include <chrono>
@@ -52,6 +53,16 @@ std::string shownName(const std::string& queue) {
 
 std::string queueReason(const std::string& queue, std::string_view why) {
   return shownName(queue) + ": " + cp(why);
+}
+
+// A notice of a job left to the service fits the message box's line of 76 characters.
+std::string jobNotice(const std::string& queue, std::string_view what) {
+  constexpr size_t kLine = 76;
+  std::string text = cp(what);
+  std::string name = shownName(queue);
+  if (name.size() + 2 + text.size() > kLine)
+    name.resize(kLine > text.size() + 2 ? kLine - text.size() - 2 : 0);
+  return name + ": " + text;
 }
 
 // A connection to the service with everything it needs from libcups.
@@ -367,7 +378,6 @@ bool QueueJob::finish() {
     cancel();
     return false;
   }
-  const std::string shown = shownName(queue_);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(watchMs_);
   for (;;) {
     const JobView job = lookAtJob(*session_->service, queue_, jobId_);
@@ -380,19 +390,26 @@ bool QueueJob::finish() {
     }
     if (job.state == IPP_JSTATE_COMPLETED) break;
     if (job.state == IPP_JSTATE_HELD) {
-      notice_ = cp("Der Auftrag wird in ") + shown + cp(" zurückgehalten.");
+      notice_ = jobNotice(queue_, "Auftrag zurückgehalten, er bleibt in der Warteschlange");
       break;
     }
     if (job.state == IPP_JSTATE_STOPPED) {
-      notice_ = cp("Der Auftrag in ") + shown + cp(" ist angehalten.");
+      notice_ = jobNotice(queue_, "Auftrag angehalten, er bleibt in der Warteschlange");
       break;
     }
-    if (job.printerUnreachable) {
-      notice_ = cp("Der Drucker von ") + shown + cp(" ist nicht erreichbar.");
+    // A printer takes a page within the watch: a job still printing at its end (the
+    // backend trying to reach the device; it reports that as a message only) or one
+    // the service reports offline has a printer that cannot be reached.
+    const bool watchEnds = std::chrono::steady_clock::now() + kWatchStep > until;
+    if (job.printerUnreachable || (watchEnds && job.state == IPP_JSTATE_PROCESSING)) {
+      notice_ =
+          jobNotice(queue_, "Drucker nicht erreichbar, der Auftrag bleibt in der Warteschlange");
       break;
     }
-    // Still pending or printing when the watch ends: the service's now.
-    if (std::chrono::steady_clock::now() + kWatchStep > until) break;
+    if (watchEnds) {
+      notice_ = jobNotice(queue_, "Auftrag wartet in der Warteschlange");
+      break;
+    }
     std::this_thread::sleep_for(kWatchStep);
   }
   jobId_ = kNoJob;  // the service's now

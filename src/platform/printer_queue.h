@@ -7,10 +7,11 @@
 // counts as not running, and the port answers an I/O error instead of waiting.
 //
 // A job counts as printed only when the service says so: it answered the document as
-// taken whole, and the job is completed, or the service still works on it when the
-// watch ends. A job the service cancels or aborts, or whose document it did not take,
-// is withdrawn and not printed. A job whose printer cannot be reached, or that the
-// service holds or stops, is left to the service with a notice naming the queue.
+// taken whole, and the job is completed within the watch. A job the service cancels or
+// aborts, or whose document it did not take whole, is withdrawn and not printed. A job
+// whose printer cannot be reached (reported offline, or still printing when the watch
+// ends), that the service holds or stops, or that still waits for its turn, is left to
+// the service with a notice naming the queue.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,9 @@ namespace vemo {
 
 // The time a call to the print service may take before it counts as not running.
 inline constexpr int kQueueTimeoutMs = 10000;
-// How long a job handed over is watched for a printer that cannot be reached.
-inline constexpr int kJobWatchMs = 15000;
+// How long a job handed over is watched for a printer that cannot be reached: a page
+// takes a printer a few seconds; the user hears of one that cannot be reached within 15.
+inline constexpr int kJobWatchMs = 12000;
 
 // A queue as the service describes it before a job.
 struct QueueState {
@@ -63,7 +65,7 @@ class QueueJob {
   // or cancelled the job, or went away), and for every later call.
   bool send(std::span<const uint8_t> bytes);
   // Ends the document and watches the job: true when it printed or is left to the
-  // service (see notice); false when it was withdrawn.
+  // service with a notice; false when it was withdrawn.
   bool finish();
   // Withdraws the job from the queue.
   void cancel();
