@@ -5,7 +5,7 @@
 # into LPT1.PRN without the variable, in one job titled with the program and the map
 # window; its "Farben schwarz" preview shows the map in black on white. A queue that does
 # not exist, a stopped queue and a service that is not running give "Drucker nicht
-# betriebsbereit !!!", whose OK asks again.
+# betriebsbereit !!!" with the queue and the reason below, whose OK asks again.
 . "$(dirname "$0")/lib.sh"
 
 enter_print_copy
@@ -62,11 +62,13 @@ job_count() {
   lpstat -W all -o 2> /dev/null | wc -l
 }
 
-# A printer that is not ready: "Karte drucken" warns, OK asks again, cancel ends it.
-printf '%s\nexpect Drucker nicht betriebsbereit !!!\nkey Enter\nexpect Drucker nicht betriebsbereit !!!\nkey Tab\nkey Enter\n%s\n' \
-  "$choose_printer" "$finish" > refused.vs
-for case in "Nirgendwo $CUPS_SERVER" "Paused $CUPS_SERVER" "Office $cups_dir/none.sock"; do
-  read -r queue server <<< "$case"
+# A printer that is not ready: "Karte drucken" warns with the queue and the reason, OK
+# asks again, cancel ends it.
+for case in "Nirgendwo $CUPS_SERVER Warteschlange unbekannt" "Paused $CUPS_SERVER Warteschlange angehalten" \
+  "Office $cups_dir/none.sock Druckdienst läuft nicht"; do
+  read -r queue server reason <<< "$case"
+  printf '%s\nexpect Drucker nicht betriebsbereit !!!\nexpect %s: %s\nkey Enter\nexpect Drucker nicht betriebsbereit !!!\nkey Tab\nkey Enter\n%s\n' \
+    "$choose_printer" "$queue" "$reason" "$finish" > refused.vs
   rm -f C1.PDT LPT1.PRN
   before=$(job_count)
   VEMO_LPT1=$queue CUPS_SERVER=$server run_script --no-mouse refused.vs
