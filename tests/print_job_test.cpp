@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "places_rig.h"
+#include "print/mappage.h"
 #include "print/printerselect.h"
 #include "print/printmap.h"
 #include "print_rig.h"
@@ -216,6 +217,59 @@ TEST(PrintMap, AStoppedTransferIsReported) {
   EXPECT_EQ(rig.platform.screen.pixels, pixels);
   EXPECT_EQ(rig.textCells(), text);
   EXPECT_EQ(rig.st->settings.printerPort, 2);
+}
+
+// A printer that prints pages gets the map window as one PDF page, lying across for
+// "quer"; what the printer says of the job that went through is shown.
+TEST(PrintMap, APagePrinterGetsOnePdfPage) {
+  enum { kHoch = 1, kPrint = 5 };
+  const struct Case {
+    std::vector<int> fields;
+    const char* mediaBox;
+    const char* notice;
+  } cases[] = {
+      {{kHoch, kPrint}, "/MediaBox [ 0 0 595.28 841.89 ]", ""},
+      {{kPrint}, "/MediaBox [ 0 0 841.89 595.28 ]", "Away: Drucker nicht erreichbar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mediaBox);
+    std::string script = "expect Karte drucken\n" + activate(c.fields);
+    if (*c.notice) script += std::string("expect ") + c.notice + "\nkey Enter\n";
+    PrintRig rig(script);
+    rig.printer.target = PageTarget{true, true, 595.28, 841.89, 18, 18, 36, 36};
+    rig.printer.notice = c.notice;
+    printMap(*rig.st);
+    EXPECT_EQ(rig.display.linesLeft(), 0u);
+    ASSERT_EQ(rig.printer.jobsEnded, 1);
+    EXPECT_TRUE(rig.printer.lastJobComplete);
+    EXPECT_EQ(rig.printer.jobFormat, kPdfDocument);
+    EXPECT_EQ(rig.printer.documentFormat, kRawDocument);  // the next job is the port's own
+    const std::string pdf(rig.printer.bytes.begin(), rig.printer.bytes.end());
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find(c.mediaBox), std::string::npos);
+  }
+}
+
+// The map fills the printable area as far as its shape allows, above the caption, every
+// screen pixel at least the chosen dots an inch.
+TEST(MapPage, TheMapFillsThePrintableArea) {
+  const PageTarget a4{true, true, 595.28, 841.89, 18, 18, 36, 36};
+  for (bool landscape : {false, true}) {
+    for (int dpi : {75, 300}) {
+      SCOPED_TRACE(std::string(landscape ? "quer" : "hoch") + " at " + std::to_string(dpi));
+      const PdfPageLayout l = mapPageLayout(a4, {landscape, true, dpi}, kMapWindowWidth, 480);
+      const double areaWidth = l.pageWidth - 36, areaHeight = l.pageHeight - 72;
+      EXPECT_EQ(l.pageWidth > l.pageHeight, landscape);
+      EXPECT_NEAR(l.width / l.height, 360.0 / 480.0, 1e-9);
+      EXPECT_GE(std::max(l.width / areaWidth, l.height / areaHeight), 0.9);
+      EXPECT_GE(l.x, 18 - 1e-9);
+      EXPECT_LE(l.x + l.width, l.pageWidth - 18 + 1e-9);
+      EXPECT_GE(l.y, (landscape ? 18 : 36) - 1e-9);
+      EXPECT_LE(l.captionBaseline, l.pageHeight - (landscape ? 18 : 36));
+      EXPECT_GT(l.captionBaseline, l.y + l.height);
+      EXPECT_GE(l.repeat * kMapWindowWidth / (l.width / 72), dpi);
+    }
+  }
 }
 
 TEST(PrintMap, NoPrinterAttachedIsNotReady) {
