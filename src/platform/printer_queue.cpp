@@ -16,6 +16,7 @@
 //                          still pending at the end       -> left to the service, notice
 #include "platform/printer_queue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -33,8 +34,9 @@ constexpr int kNoJob = 0;  // no job on the queue
 // IPP printer states.
 constexpr int kPrinterStateStopped = 5;
 
-// How often a job handed over is looked at.
-constexpr std::chrono::milliseconds kWatchStep{200};
+// How often a job handed over is looked at: soon after it is handed over, when most jobs
+// are done, then less often.
+constexpr std::chrono::milliseconds kFirstWatchStep{2}, kWatchStep{200};
 
 // The service's answers up to this one are successes.
 bool succeeded(ipp_status_t status) {
@@ -379,7 +381,7 @@ bool QueueJob::finish() {
     return false;
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(watchMs_);
-  for (;;) {
+  for (auto step = kFirstWatchStep;; step = std::min(2 * step, kWatchStep)) {
     const JobView job = lookAtJob(*session_->service, queue_, jobId_);
     // The service must hold the whole document (it counts in kilobytes, rounded up).
     const bool whole = job.kOctets < 0 || static_cast<size_t>(job.kOctets) * 1024 >= sent_;
@@ -400,7 +402,7 @@ bool QueueJob::finish() {
     // A printer takes a page within the watch: a job still printing at its end (the
     // backend trying to reach the device; it reports that as a message only) or one
     // the service reports offline has a printer that cannot be reached.
-    const bool watchEnds = std::chrono::steady_clock::now() + kWatchStep > until;
+    const bool watchEnds = std::chrono::steady_clock::now() + step > until;
     if (job.printerUnreachable || (watchEnds && job.state == IPP_JSTATE_PROCESSING)) {
       notice_ =
           jobNotice(queue_, "Drucker nicht erreichbar, der Auftrag bleibt in der Warteschlange");
@@ -410,7 +412,7 @@ bool QueueJob::finish() {
       notice_ = jobNotice(queue_, "Auftrag wartet in der Warteschlange");
       break;
     }
-    std::this_thread::sleep_for(kWatchStep);
+    std::this_thread::sleep_for(step);
   }
   jobId_ = kNoJob;  // the service's now
   session_->service.reset();
