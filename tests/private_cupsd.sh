@@ -124,8 +124,12 @@ for spec in "$@"; do
     *) failed "no queue kind $kind" ;;
   esac
   [ "$kind" = raw ] || [ -f "$pdf_ppd" ] || failed "no $pdf_ppd (the package cups-filters)"
-  lpadmin -p "$queue" -E -v "$device" "${driver[@]}" > "$dir/log/lpadmin.out" 2>&1 ||
-    failed "cannot add the queue $queue: $(cat "$dir/log/lpadmin.out")"
+  # A service that has just started may drop a connection or two: a few tries.
+  for try in 1 2 3 4 5; do
+    lpadmin -p "$queue" -E -v "$device" "${driver[@]}" > "$dir/log/lpadmin.out" 2>&1 && break
+    [ "$try" -eq 5 ] && failed "cannot add the queue $queue: $(cat "$dir/log/lpadmin.out")"
+    sleep 0.2
+  done
 done
 touch "$dir"/ready
 wait "$pid"
