@@ -39,11 +39,6 @@ struct QueueState {
 };
 QueueState queryQueue(const std::string& queue, int timeoutMs = kQueueTimeoutMs);
 
-// The status alone (see QueueState).
-inline uint8_t queueStatus(const std::string& queue, int timeoutMs = kQueueTimeoutMs) {
-  return queryQueue(queue, timeoutMs).status;
-}
-
 // The service's default destination when it has one that exists; empty otherwise, and
 // when the service cannot be reached.
 std::string defaultQueue(int timeoutMs = kQueueTimeoutMs);
