@@ -250,24 +250,28 @@ TEST(PrintMap, APagePrinterGetsOnePdfPage) {
   }
 }
 
-// The map fills the printable area as far as its shape allows, above the caption, every
-// screen pixel at least the chosen dots an inch.
+// The map fills the printable area as far as its shape allows, the caption below it,
+// every pixel of both at least the chosen dots an inch.
 TEST(MapPage, TheMapFillsThePrintableArea) {
   const PageTarget a4{true, true, 595.28, 841.89, 18, 18, 36, 36};
   for (bool landscape : {false, true}) {
     for (int dpi : {75, 300}) {
       SCOPED_TRACE(std::string(landscape ? "quer" : "hoch") + " at " + std::to_string(dpi));
-      const PdfPageLayout l = mapPageLayout(a4, {landscape, true, dpi}, kMapWindowWidth, 480);
-      const double areaWidth = l.pageWidth - 36, areaHeight = l.pageHeight - 72;
+      const MapPageLayout l = mapPageLayout(a4, {landscape, true, dpi}, kMapWindowWidth, 480, 52);
+      const PdfImage &map = l.map, &caption = l.caption;
+      const double left = landscape ? 36 : 18, top = landscape ? 18 : 36;
+      const double areaWidth = l.pageWidth - 2 * left, areaHeight = l.pageHeight - 2 * top;
       EXPECT_EQ(l.pageWidth > l.pageHeight, landscape);
-      EXPECT_NEAR(l.width / l.height, 360.0 / 480.0, 1e-9);
-      EXPECT_GE(std::max(l.width / areaWidth, l.height / areaHeight), 0.9);
-      EXPECT_GE(l.x, 18 - 1e-9);
-      EXPECT_LE(l.x + l.width, l.pageWidth - 18 + 1e-9);
-      EXPECT_GE(l.y, (landscape ? 18 : 36) - 1e-9);
-      EXPECT_LE(l.captionBaseline, l.pageHeight - (landscape ? 18 : 36));
-      EXPECT_GT(l.captionBaseline, l.y + l.height);
-      EXPECT_GE(l.repeat * kMapWindowWidth / (l.width / 72), dpi);
+      EXPECT_NEAR(map.width / map.height, 360.0 / 480.0, 1e-9);
+      EXPECT_GE(std::max(map.width / areaWidth, map.height / areaHeight), 0.9);
+      EXPECT_GE(map.x, left - 1e-9);
+      EXPECT_LE(map.x + map.width, l.pageWidth - left + 1e-9);
+      EXPECT_GE(map.y, top - 1e-9);
+      EXPECT_GT(caption.y, map.y + map.height);
+      EXPECT_LE(caption.y + caption.height, l.pageHeight - top + 1e-9);
+      EXPECT_LE(caption.x + caption.width, l.pageWidth - left + 1e-9);
+      EXPECT_GE(map.repeat * kMapWindowWidth / (map.width / 72), dpi);
+      EXPECT_GE(caption.repeat * 52 * 8 / (caption.width / 72), dpi);
     }
   }
 }

@@ -16,7 +16,7 @@ the page is found from its pixels that are not paper, or given as BOX x0,y0,x1,y
 Checks that the map fills at least 85 % of the printable width or height, that scaled back
 to the map window's 360 x 480 it equals the screen in at least 99 % of its pixels, that
 sea and land are blue and grey in colour, and that there is a caption below the map.
-Prints the box ("box x0,y0,x1,y1"), the figures and a PDF's text ("text: ...").
+Prints the box ("box x0,y0,x1,y1") and the figures.
 """
 import struct
 import subprocess
@@ -190,12 +190,6 @@ def main():
         print(f"sea blue: {sea_blue} of {sea}, land grey: {land_grey} of {land}")
         if sea_blue < 0.99 * sea or land_grey < 0.99 * land:
             fail("the sea is not blue or the land not grey")
-
-    if b"%PDF-" in data[:4096]:
-        document = data[data.index(b"%PDF-"):data.rindex(b"%%EOF") + 5]
-        text = subprocess.run(["pdftotext", "-", "-"], input=document, check=True,
-                              capture_output=True).stdout.decode()
-        print("text: " + " ".join(text.split()))
 
     # The caption: ink in the band of the next lines of text below the map.
     band = range(y1 + 2, min(page.height, y1 + 2 + int(0.4 * page.dpi)))

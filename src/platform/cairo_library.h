@@ -29,15 +29,10 @@ namespace vemo {
   X(cairo_translate)                     \
   X(cairo_scale)                         \
   X(cairo_set_source_surface)            \
-  X(cairo_set_source_rgb)                \
   X(cairo_get_source)                    \
   X(cairo_pattern_set_filter)            \
   X(cairo_rectangle)                     \
   X(cairo_fill)                          \
-  X(cairo_select_font_face)              \
-  X(cairo_set_font_size)                 \
-  X(cairo_move_to)                       \
-  X(cairo_show_text)                     \
   X(cairo_show_page)
 
 struct CairoLibrary {

@@ -1,4 +1,4 @@
-// The PDF page through cairo (see pdfpage.h). The picture is enlarged by whole pixels
+// The PDF page through cairo (see pdfpage.h). Each picture is enlarged by whole pixels
 // before it goes into the document and drawn without smoothing, so that every pixel
 // prints as a square of the same colour whatever the printer's filter does with it.
 #include "platform/pdfpage.h"
@@ -44,44 +44,46 @@ cairo_surface_t* enlargedPicture(const CairoLibrary& cairo, const PdfPicture& pi
 
 }  // namespace
 
-bool writePdfPage(const PdfPicture& picture, const PdfPageLayout& layout,
-                  const std::string& caption, const std::string& title, std::vector<uint8_t>& pdf) {
+bool writePdfPage(double width, double height, std::span<const PdfImage> images,
+                  const std::string& title, std::vector<uint8_t>& pdf) {
   pdf.clear();
   const CairoLibrary* library = cairoLibrary();
-  if (library == nullptr || picture.width <= 0 || picture.height <= 0 || layout.repeat < 1)
-    return false;
+  if (library == nullptr) return false;
   const CairoLibrary& cairo = *library;
-  cairo_surface_t* image = enlargedPicture(cairo, picture, layout.repeat);
-  if (image == nullptr) return false;
-  cairo_surface_t* page = cairo.cairo_pdf_surface_create_for_stream(
-      appendToDocument, &pdf, layout.pageWidth, layout.pageHeight);
+  cairo_surface_t* page =
+      cairo.cairo_pdf_surface_create_for_stream(appendToDocument, &pdf, width, height);
   cairo.cairo_pdf_surface_set_metadata(page, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo.cairo_pdf_surface_set_metadata(page, CAIRO_PDF_METADATA_CREATOR, "Vemo");
   cairo_t* cr = cairo.cairo_create(page);
-
-  cairo.cairo_save(cr);
-  cairo.cairo_translate(cr, layout.x, layout.y);
-  cairo.cairo_scale(cr, layout.width / (picture.width * layout.repeat),
-                    layout.height / (picture.height * layout.repeat));
-  cairo.cairo_set_source_surface(cr, image, 0, 0);
-  cairo.cairo_pattern_set_filter(cairo.cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo.cairo_rectangle(cr, 0, 0, picture.width * layout.repeat, picture.height * layout.repeat);
-  cairo.cairo_fill(cr);
-  cairo.cairo_restore(cr);
-
-  cairo.cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo.cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo.cairo_set_font_size(cr, layout.captionSize);
-  cairo.cairo_move_to(cr, layout.captionX, layout.captionBaseline);
-  cairo.cairo_show_text(cr, caption.c_str());
+  bool drawn = true;
+  for (const PdfImage& image : images) {
+    const PdfPicture& picture = *image.picture;
+    if (picture.width <= 0 || picture.height <= 0 || image.repeat < 1) {
+      drawn = false;
+      break;
+    }
+    cairo_surface_t* pixels = enlargedPicture(cairo, picture, image.repeat);
+    if (pixels == nullptr) {
+      drawn = false;
+      break;
+    }
+    const double w = picture.width * image.repeat, h = picture.height * image.repeat;
+    cairo.cairo_save(cr);
+    cairo.cairo_translate(cr, image.x, image.y);
+    cairo.cairo_scale(cr, image.width / w, image.height / h);
+    cairo.cairo_set_source_surface(cr, pixels, 0, 0);
+    cairo.cairo_pattern_set_filter(cairo.cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo.cairo_rectangle(cr, 0, 0, w, h);
+    cairo.cairo_fill(cr);
+    cairo.cairo_restore(cr);
+    cairo.cairo_surface_destroy(pixels);
+  }
   cairo.cairo_show_page(cr);
-
-  const bool drawn = cairo.cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  drawn = drawn && cairo.cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo.cairo_destroy(cr);
   cairo.cairo_surface_finish(page);
   const bool written = drawn && cairo.cairo_surface_status(page) == CAIRO_STATUS_SUCCESS;
   cairo.cairo_surface_destroy(page);
-  cairo.cairo_surface_destroy(image);
   if (!written) pdf.clear();
   return written;
 }

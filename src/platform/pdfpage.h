@@ -1,8 +1,9 @@
-// One page as a PDF document, written with cairo (loaded at the first page): a picture
-// drawn into a box of the page with every pixel a sharp square, and one line of caption.
+// One page as a PDF document, written with cairo (loaded at the first page): pictures
+// drawn into boxes of the page, every pixel a sharp square.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,18 @@ struct PdfPicture {
   std::vector<uint32_t> pixels;
 };
 
-// Where things go on the page, in points (1/72 inch) from its top left corner.
-struct PdfPageLayout {
-  double pageWidth = 0, pageHeight = 0;
-  double x = 0, y = 0, width = 0, height = 0;  // the picture's box
-  int repeat = 1;  // each picture pixel goes into the document as repeat x repeat pixels
-  double captionX = 0, captionBaseline = 0, captionSize = 9;
+// A picture in its box on the page, in points (1/72 inch) from the page's top left
+// corner. Each of its pixels goes into the document as repeat x repeat pixels, so that a
+// printer that smooths pictures keeps the squares.
+struct PdfImage {
+  const PdfPicture* picture = nullptr;
+  double x = 0, y = 0, width = 0, height = 0;
+  int repeat = 1;
 };
 
-// The page as a PDF document in `pdf`; `caption` and `title` are UTF-8. False with
-// nothing in `pdf` when cairo is not installed or fails.
-bool writePdfPage(const PdfPicture& picture, const PdfPageLayout& layout,
-                  const std::string& caption, const std::string& title, std::vector<uint8_t>& pdf);
+// The page of `width` x `height` points with the images as a PDF document in `pdf`, its
+// title `title` (UTF-8). False with nothing in `pdf` when cairo is not installed or fails.
+bool writePdfPage(double width, double height, std::span<const PdfImage> images,
+                  const std::string& title, std::vector<uint8_t>& pdf);
 
 }  // namespace vemo

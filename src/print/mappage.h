@@ -26,13 +26,25 @@ struct MapPageChoice {
 // "Farben schwarz" the land as paper and everything else black.
 PdfPicture mapPicture(const FrameBuffer& frame, uint8_t land, bool patterns, bool colour);
 
-// Where the map and its caption go on the printable area of the target's paper: the map
-// as large as it fits with its shape kept, the caption line below it.
-PdfPageLayout mapPageLayout(const PageTarget& target, const MapPageChoice& choice, int width,
-                            int height);
+// The map and its caption line on the page, in points; the pictures are filled in by
+// writeMapPage.
+struct MapPageLayout {
+  double pageWidth = 0, pageHeight = 0;
+  PdfImage map, caption;
+};
 
-// The page: the map window of `frame` and the caption (UTF-8). False when it cannot be
-// written (cairo missing).
+// Where the map window (width x height pixels) and a caption of `captionLength`
+// characters of the screen font go on the printable area of the target's paper: the map
+// as large as it fits with its shape kept, the caption line below it; both with at least
+// the chosen dots an inch for each of their pixels.
+MapPageLayout mapPageLayout(const PageTarget& target, const MapPageChoice& choice, int width,
+                            int height, int captionLength);
+
+// The caption (code page 437) in the screen font, black on paper.
+PdfPicture captionPicture(const std::string& caption);
+
+// The page: the map window of `frame` and the caption (code page 437). False when it
+// cannot be written (cairo missing).
 bool writeMapPage(const FrameBuffer& frame, uint8_t land, const PageTarget& target,
                   const MapPageChoice& choice, const std::string& caption, const std::string& title,
                   std::vector<uint8_t>& pdf);

@@ -117,7 +117,8 @@ std::string jobTitle(const MapView& view) {
   return title;
 }
 
-// The caption under the map of a page: the map window as in the title, and the date.
+// The caption under the map of a page: the map window as in the title, and the date
+// (code page 437 as the title, which is plain ASCII).
 std::string pageCaption(const MapView& view) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
