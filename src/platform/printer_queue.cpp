@@ -16,7 +16,6 @@
 //                          still pending at the end       -> left to the service, notice
 #include "platform/printer_queue.h"
 
-#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -34,9 +33,10 @@ constexpr int kNoJob = 0;  // no job on the queue
 // IPP printer states.
 constexpr int kPrinterStateStopped = 5;
 
-// How often a job handed over is looked at: soon after it is handed over, when most jobs
-// are done, then less often.
-constexpr std::chrono::milliseconds kFirstWatchStep{2}, kWatchStep{200};
+// How often a job handed over is looked at: often in its first second, when most jobs
+// are done (a print is not held up much longer than the service takes), then less often.
+constexpr std::chrono::milliseconds kFirstWatchStep{5}, kWatchStep{200};
+constexpr std::chrono::seconds kFirstWatch{1};
 
 // The service's answers up to this one are successes.
 bool succeeded(ipp_status_t status) {
@@ -380,8 +380,11 @@ bool QueueJob::finish() {
     cancel();
     return false;
   }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(watchMs_);
-  for (auto step = kFirstWatchStep;; step = std::min(2 * step, kWatchStep)) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto until = start + std::chrono::milliseconds(watchMs_);
+  for (;;) {
+    const auto step =
+        std::chrono::steady_clock::now() - start < kFirstWatch ? kFirstWatchStep : kWatchStep;
     const JobView job = lookAtJob(*session_->service, queue_, jobId_);
     // The service must hold the whole document (it counts in kilobytes, rounded up).
     const bool whole = job.kOctets < 0 || static_cast<size_t>(job.kOctets) * 1024 >= sent_;
