@@ -4,8 +4,9 @@
 //      choice); a regular file is emptied at the start of each job;
 //   2. the print queue named by the environment variable VEMO_LPTn (VEMO_LPT1=Office),
 //      a queue of the system's print service (CUPS): each print is one job, titled with
-//      the program and the map window (printer_queue.h), in the raw format on a raw
-//      queue and as one PDF page on a queue with a driver or a driverless one;
+//      the program and the map window (printer_queue.h); pageTarget tells the print job
+//      whether the queue takes the raw stream (a raw queue) or a PDF page (a queue with
+//      a driver or a driverless one);
 //   3. the printer device <devices>/lp<n-1> or <devices>/usb/lp<n-1> (devices: /dev);
 //   4. for LPT 1 only: the print service's default destination, when it has one;
 //   5. the file "LPTn.PRN" in the working directory, written under a temporary name of
@@ -17,8 +18,9 @@
 // at that byte; a printer (device or pipe) that takes nothing for a minute answers a
 // time-out and stops the job too. A queue that does not exist, is stopped or does not
 // accept jobs answers an I/O error, and so does a print service that is not running or
-// does not answer within its time-out; a job the service refuses or cancels part-way
-// answers an I/O error at the next bytes, which stops the job. Names in the working
+// does not answer within its time-out (statusReason names the queue and why); a job the
+// service refuses or cancels part-way answers an I/O error at the next bytes, which
+// stops the job, and jobNotice tells of a job left to the service. Names in the working
 // directory are found without regard to letter case, as DOS files are.
 #pragma once
 
