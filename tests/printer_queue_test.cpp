@@ -1,7 +1,8 @@
-// Print queues as printer ports: VEMO_LPTn in the port rule; a print service that is not
-// running or does not answer gives an I/O error, in bounded time; against a print service
-// of the test's own, a whole job arrives as it was sent, a stopped, closed or missing
-// queue is not ready, and a job the service loses or cancels part-way stops the transfer.
+// Print queues as printer ports: VEMO_LPTn and the default printer in the port rule; a
+// print service that is not running or does not answer gives an I/O error, in bounded
+// time; against a print service of the test's own, a whole job arrives as it was sent, a
+// stopped, closed or missing queue is not ready, and a job the service loses or cancels
+// part-way, or whose connection breaks or stalls, stops the transfer and is withdrawn.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -169,11 +170,21 @@ TEST_F(QueueService, AJobArrivesAsItWasSent) {
 TEST_F(QueueService, QueuesThatAreNotReady) {
   ASSERT_EQ(std::system("PATH=$PATH:/usr/sbin; cupsdisable Paused && cupsreject Closed"), 0);
   LptPrinterPort lpt(devices_);
-  for (const char* name : {"Paused", "Closed", "Nirgendwo"}) {
-    SCOPED_TRACE(name);
-    ScopedEnv queue("VEMO_LPT1", name);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"Paused", "Paused: Warteschlange angehalten"},
+               {"Closed", "Closed: nimmt keine Auftr\x84ge an"},  // code page 437
+               {"Nirgendwo", "Nirgendwo: Warteschlange unbekannt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv queue("VEMO_LPT1", c.name);
     EXPECT_EQ(lpt.status(1), kPrinterFailed);
+    EXPECT_EQ(lpt.statusReason(1), c.reason);
   }
+  ScopedEnv queue("VEMO_LPT1", "Office");
+  EXPECT_EQ(lpt.status(1), kPrinterOk);
+  EXPECT_EQ(lpt.statusReason(1), "");
 }
 
 TEST_F(QueueService, AJobCancelledPartWayStopsTheTransfer) {
@@ -219,6 +230,22 @@ TEST_F(QueueService, AJobThatDidNotGoThroughIsWithdrawn) {
   LptPrinterPort lpt(devices_);
   ASSERT_TRUE(printJob(lpt, "next"));
   EXPECT_TRUE(arrives(cupsd_.output("Office"), "next"));
+}
+
+// LPT 1 without a file, variable or device goes to the service's default printer when it
+// has one that exists, before LPT1.PRN; the other ports do not.
+TEST_F(QueueService, TheDefaultPrinterTakesLpt1BeforeThePrnFile) {
+  ScopedEnv none("VEMO_LPT1", nullptr), two("VEMO_LPT2", nullptr);
+  EXPECT_EQ(routeOfPort(1, devices_).target, PortTarget::PrnFile);
+  {
+    ScopedEnv named("LPDEST", "Nirgendwo");  // a default the service does not know
+    EXPECT_EQ(routeOfPort(1, devices_).target, PortTarget::PrnFile);
+  }
+  ASSERT_EQ(std::system("PATH=$PATH:/usr/sbin; lpadmin -d Office"), 0);
+  const PortRoute route = routeOfPort(1, devices_);
+  EXPECT_EQ(route.target, PortTarget::Queue);
+  EXPECT_EQ(route.path, "Office");
+  EXPECT_EQ(routeOfPort(2, devices_).target, PortTarget::PrnFile);
 }
 
 // A job whose own connection breaks or stalls near the end of its document did not go
