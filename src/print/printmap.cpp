@@ -7,8 +7,10 @@
 //   "Karte drucken" --abbruch--> end, nothing printed
 //        | ok
 //        v
-//   side windows covered -> raster output -> cover closed
+//   side windows covered -> raster output, or the map window as one PDF page for a
+//        printer of pages (a print queue with a driver) -> cover closed
 //        -> "Druck abgebrochen !" when the printer stopped the transfer
+//        -> else the printer's notice of a job it left to the print service, if any
 //
 // "Farben schwarz" prints a dot for every colour but 0. The land, the largest area of the
 // screen, would print solid black and whatever is drawn in colour 0 (the place names)
@@ -137,9 +139,8 @@ int chosenDpi(const std::string& resolution) {
 }
 
 // The map window as one PDF page on `port`; false when it did not go through.
-bool printPage(ProgramState& st, PrinterPort& printer, int port, const PageTarget& target,
-               const MapPageChoice& choice, const std::string& title) {
-  const uint8_t land = static_cast<uint8_t>(st.settings.colourLand & 0x0F);
+bool printPage(ProgramState& st, PrinterPort& printer, int port, uint8_t land,
+               const PageTarget& target, const MapPageChoice& choice, const std::string& title) {
   std::vector<uint8_t> pdf;
   if (!writeMapPage(screenFrame(st.platform.screen), land, target, choice, pageCaption(st.view),
                     title, pdf))
@@ -186,7 +187,7 @@ void printMap(ProgramState& st) {
   int jobPort = st.settings.printerPort;  // a copy: a stopped transfer changes it
   if (const PageTarget target = printer.pageTarget(jobPort); target.page) {
     const MapPageChoice page{choice.landscape, choice.patterns, chosenDpi(resolution)};
-    if (!printPage(st, printer, jobPort, target, page, title)) jobPort = kPrintStopped;
+    if (!printPage(st, printer, jobPort, land, target, page, title)) jobPort = kPrintStopped;
   } else {
     FrameBuffer frame = screenFrame(st.platform.screen);
     std::vector<uint8_t> blackPrint;
