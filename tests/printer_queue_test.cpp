@@ -232,6 +232,22 @@ TEST_F(QueueService, AJobThatDidNotGoThroughIsWithdrawn) {
   EXPECT_TRUE(arrives(cupsd_.output("Office"), "next"));
 }
 
+// A job the service holds went through but is not printed: the port says so, naming
+// the queue, and leaves the job to the service; a job that prints has no notice.
+TEST_F(QueueService, AHeldJobIsLeftToTheServiceWithANotice) {
+  LptPrinterPort lpt(devices_);
+  ASSERT_TRUE(printJob(lpt, "printed"));
+  EXPECT_EQ(lpt.jobNotice(1), "");
+  ASSERT_EQ(
+      std::system("PATH=$PATH:/usr/sbin; lpadmin -p Office -o job-hold-until-default=indefinite"),
+      0);
+  ASSERT_TRUE(printJob(lpt, "held"));
+  EXPECT_EQ(lpt.jobNotice(1),
+            "Office: Auftrag zur\x81"
+            "ckgehalten, er bleibt in der Warteschlange");
+  EXPECT_EQ(activeJobs("Office"), 1);
+}
+
 // LPT 1 without a file, variable or device goes to the service's default printer when it
 // has one that exists, before LPT1.PRN; the other ports do not.
 TEST_F(QueueService, TheDefaultPrinterTakesLpt1BeforeThePrnFile) {
