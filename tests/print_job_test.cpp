@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "places_rig.h"
+#include "print/mappage.h"
 #include "print/printerselect.h"
 #include "print/printmap.h"
 #include "print_rig.h"
@@ -216,6 +217,63 @@ TEST(PrintMap, AStoppedTransferIsReported) {
   EXPECT_EQ(rig.platform.screen.pixels, pixels);
   EXPECT_EQ(rig.textCells(), text);
   EXPECT_EQ(rig.st->settings.printerPort, 2);
+}
+
+// A printer that prints pages gets the map window as one PDF page, lying across for
+// "quer"; what the printer says of the job that went through is shown.
+TEST(PrintMap, APagePrinterGetsOnePdfPage) {
+  enum { kHoch = 1, kPrint = 5 };
+  const struct Case {
+    std::vector<int> fields;
+    const char* mediaBox;
+    const char* notice;
+  } cases[] = {
+      {{kHoch, kPrint}, "/MediaBox [ 0 0 595.28 841.89 ]", ""},
+      {{kPrint}, "/MediaBox [ 0 0 841.89 595.28 ]", "Away: Drucker nicht erreichbar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mediaBox);
+    std::string script = "expect Karte drucken\n" + activate(c.fields);
+    if (*c.notice) script += std::string("expect ") + c.notice + "\nkey Enter\n";
+    PrintRig rig(script);
+    rig.printer.target = PageTarget{true, true, 595.28, 841.89, 18, 18, 36, 36};
+    rig.printer.notice = c.notice;
+    printMap(*rig.st);
+    EXPECT_EQ(rig.display.linesLeft(), 0u);
+    ASSERT_EQ(rig.printer.jobsEnded, 1);
+    EXPECT_TRUE(rig.printer.lastJobComplete);
+    EXPECT_EQ(rig.printer.jobFormat, kPdfDocument);
+    EXPECT_EQ(rig.printer.documentFormat, kRawDocument);  // the next job is the port's own
+    const std::string pdf(rig.printer.bytes.begin(), rig.printer.bytes.end());
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find(c.mediaBox), std::string::npos);
+  }
+}
+
+// The map fills the printable area as far as its shape allows, the caption below it,
+// every pixel of both at least the chosen dots an inch.
+TEST(MapPage, TheMapFillsThePrintableArea) {
+  const PageTarget a4{true, true, 595.28, 841.89, 18, 18, 36, 36};
+  for (bool landscape : {false, true}) {
+    for (int dpi : {75, 300}) {
+      SCOPED_TRACE(std::string(landscape ? "quer" : "hoch") + " at " + std::to_string(dpi));
+      const MapPageLayout l = mapPageLayout(a4, {landscape, true, dpi}, kMapWindowWidth, 480, 52);
+      const PdfImage &map = l.map, &caption = l.caption;
+      const double left = landscape ? 36 : 18, top = landscape ? 18 : 36;
+      const double areaWidth = l.pageWidth - 2 * left, areaHeight = l.pageHeight - 2 * top;
+      EXPECT_EQ(l.pageWidth > l.pageHeight, landscape);
+      EXPECT_NEAR(map.width / map.height, 360.0 / 480.0, 1e-9);
+      EXPECT_GE(std::max(map.width / areaWidth, map.height / areaHeight), 0.9);
+      EXPECT_GE(map.x, left - 1e-9);
+      EXPECT_LE(map.x + map.width, l.pageWidth - left + 1e-9);
+      EXPECT_GE(map.y, top - 1e-9);
+      EXPECT_GT(caption.y, map.y + map.height);
+      EXPECT_LE(caption.y + caption.height, l.pageHeight - top + 1e-9);
+      EXPECT_LE(caption.x + caption.width, l.pageWidth - left + 1e-9);
+      EXPECT_GE(map.repeat * kMapWindowWidth / (map.width / 72), dpi);
+      EXPECT_GE(caption.repeat * 52 * 8 / (caption.width / 72), dpi);
+    }
+  }
 }
 
 TEST(PrintMap, NoPrinterAttachedIsNotReady) {

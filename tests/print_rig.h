@@ -2,6 +2,7 @@
 // it was when its job began (what printScreen read).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -17,11 +18,13 @@ class CapturingPrinter : public MemoryPrinterPort {
     MemoryPrinterPort::beginJob(port);
     screen = platform_.screen.pixels;
     rows = platform_.screen.rows;
+    jobFormat = documentFormat;
   }
   FrameBuffer frame() const { return {screen, kScreenWidth, rows}; }
 
   std::vector<uint8_t> screen;
   int rows = 0;
+  std::string jobFormat;  // the document format of the job
 
  private:
   const Platform& platform_;

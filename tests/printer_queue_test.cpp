@@ -1,7 +1,8 @@
-// Print queues as printer ports: VEMO_LPTn in the port rule; a print service that is not
-// running or does not answer gives an I/O error, in bounded time; against a print service
-// of the test's own, a whole job arrives as it was sent, a stopped, closed or missing
-// queue is not ready, and a job the service loses or cancels part-way stops the transfer.
+// Print queues as printer ports: VEMO_LPTn and the default printer in the port rule; a
+// print service that is not running or does not answer gives an I/O error, in bounded
+// time; against a print service of the test's own, a whole job arrives as it was sent, a
+// stopped, closed or missing queue is not ready, and a job the service loses or cancels
+// part-way, or whose connection breaks or stalls, stops the transfer and is withdrawn.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,6 +17,7 @@
 #include "fixtures.h"
 #include "platform/printer_lpt.h"
 #include "private_cupsd.h"
+#include "socket_proxy.h"
 
 namespace vemo {
 namespace {
@@ -168,11 +170,21 @@ TEST_F(QueueService, AJobArrivesAsItWasSent) {
 TEST_F(QueueService, QueuesThatAreNotReady) {
   ASSERT_EQ(std::system("PATH=$PATH:/usr/sbin; cupsdisable Paused && cupsreject Closed"), 0);
   LptPrinterPort lpt(devices_);
-  for (const char* name : {"Paused", "Closed", "Nirgendwo"}) {
-    SCOPED_TRACE(name);
-    ScopedEnv queue("VEMO_LPT1", name);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"Paused", "Paused: Warteschlange angehalten"},
+               {"Closed", "Closed: nimmt keine Auftr\x84ge an"},  // code page 437
+               {"Nirgendwo", "Nirgendwo: Warteschlange unbekannt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv queue("VEMO_LPT1", c.name);
     EXPECT_EQ(lpt.status(1), kPrinterFailed);
+    EXPECT_EQ(lpt.statusReason(1), c.reason);
   }
+  ScopedEnv queue("VEMO_LPT1", "Office");
+  EXPECT_EQ(lpt.status(1), kPrinterOk);
+  EXPECT_EQ(lpt.statusReason(1), "");
 }
 
 TEST_F(QueueService, AJobCancelledPartWayStopsTheTransfer) {
@@ -218,6 +230,67 @@ TEST_F(QueueService, AJobThatDidNotGoThroughIsWithdrawn) {
   LptPrinterPort lpt(devices_);
   ASSERT_TRUE(printJob(lpt, "next"));
   EXPECT_TRUE(arrives(cupsd_.output("Office"), "next"));
+}
+
+// A job the service holds went through but is not printed: the port says so, naming
+// the queue, and leaves the job to the service; a job that prints has no notice.
+TEST_F(QueueService, AHeldJobIsLeftToTheServiceWithANotice) {
+  LptPrinterPort lpt(devices_);
+  ASSERT_TRUE(printJob(lpt, "printed"));
+  EXPECT_EQ(lpt.jobNotice(1), "");
+  ASSERT_EQ(
+      std::system("PATH=$PATH:/usr/sbin; lpadmin -p Office -o job-hold-until-default=indefinite"),
+      0);
+  ASSERT_TRUE(printJob(lpt, "held"));
+  EXPECT_EQ(lpt.jobNotice(1),
+            "Office: Auftrag zur\x81"
+            "ckgehalten, er bleibt in der Warteschlange");
+  EXPECT_EQ(activeJobs("Office"), 1);
+}
+
+// LPT 1 without a file, variable or device goes to the service's default printer when it
+// has one that exists, before LPT1.PRN; the other ports do not.
+TEST_F(QueueService, TheDefaultPrinterTakesLpt1BeforeThePrnFile) {
+  ScopedEnv none("VEMO_LPT1", nullptr), two("VEMO_LPT2", nullptr);
+  EXPECT_EQ(routeOfPort(1, devices_).target, PortTarget::PrnFile);
+  {
+    ScopedEnv named("LPDEST", "Nirgendwo");  // a default the service does not know
+    EXPECT_EQ(routeOfPort(1, devices_).target, PortTarget::PrnFile);
+  }
+  ASSERT_EQ(std::system("PATH=$PATH:/usr/sbin; lpadmin -d Office"), 0);
+  const PortRoute route = routeOfPort(1, devices_);
+  EXPECT_EQ(route.target, PortTarget::Queue);
+  EXPECT_EQ(route.path, "Office");
+  EXPECT_EQ(routeOfPort(2, devices_).target, PortTarget::PrnFile);
+}
+
+// A job whose own connection breaks or stalls near the end of its document did not go
+// through: the port says so and the service neither prints it nor keeps it. The proxy
+// between the port and the service lets the first `limit` bytes of each connection pass
+// (the job's requests before the document are far smaller).
+TEST_F(QueueService, AJobWhoseConnectionBreaksOrStallsIsWithdrawn) {
+  using Fault = testing::SocketProxy::Fault;
+  const std::string page = everyByte(250);  // 64,000 bytes
+  const struct {
+    size_t limit;
+    Fault fault;
+  } cases[] = {{60000, Fault::Cut}, {20000, Fault::Stall}, {2000, Fault::Cut}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.limit) + (c.fault == Fault::Cut ? " cut" : " stalled"));
+    const std::string proxyPath = (dir_ / "proxy.sock").string();
+    bool printed = true;
+    {
+      testing::SocketProxy proxy(proxyPath, cupsd_.socket(), c.limit, c.fault);
+      ASSERT_TRUE(proxy.listening());
+      ScopedEnv server("CUPS_SERVER", proxyPath.c_str());
+      LptPrinterPort lpt(devices_, 60000, 2000);
+      printed = printJob(lpt, page);
+      EXPECT_TRUE(proxy.faulted());
+    }
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(jobsEnd("Office"));
+    EXPECT_FALSE(fs::exists(cupsd_.output("Office")));
+  }
 }
 
 }  // namespace

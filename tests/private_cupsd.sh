@@ -1,10 +1,16 @@
 #!/bin/bash
 # A print service of the tests' and benchmarks' own:
-#   private_cupsd.sh DIR QUEUE...
+#   private_cupsd.sh DIR QUEUE[=KIND]...
 # starts cupsd in the foreground on the unix socket DIR/cups.sock (for CUPS_SERVER), with
 # its configuration, spool, state and logs in DIR: nothing listens on the network and no
-# file of the system's print service is read or written. For each QUEUE it adds a raw
-# queue whose device is a backend of its own that writes each job into DIR/out/QUEUE.prn.
+# file of the system's print service is read or written. For each QUEUE it adds a queue
+# whose device is a backend of its own that writes each job into DIR/out/QUEUE.prn, as
+# the queue's driver left it, of the KIND:
+#   raw          no driver: the job as it was sent (the default)
+#   pdf          cups-filters' "Generic PDF Printer": a PDF, on A4
+#   pdf-grey     the same driver saying the printer prints no colour
+#   everywhere   cups-filters' "Generic IPP Everywhere Printer": a PWG raster, on A4
+#   unreachable  "Generic PDF Printer" on ipp://127.0.0.1:1/, where nothing listens
 # Then it writes DIR/ready and stays until it is sent TERM, which ends cupsd with it. When
 # the service cannot be started the reason goes into DIR/failed and the exit status is 1.
 #
@@ -34,6 +40,8 @@ chmod 1777 "$dir"/out
 for folder in filter daemon cgi-bin monitor notifier driver; do
   [ -e "$system_bin/$folder" ] && ln -sfn "$system_bin/$folder" "$dir/bin/$folder"
 done
+ln -sfn "$system_bin/backend/ipp" "$dir/bin/backend/ipp"
+pdf_ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 cat > "$dir"/bin/backend/vemofile <<'SH'
 #!/bin/sh
 # Writes the job into the file of its device address, vemofile:/path.
@@ -98,9 +106,30 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 lpstat -r > /dev/null 2>&1 || failed "cupsd did not answer on $sock"
-for queue in "$@"; do
-  lpadmin -p "$queue" -E -v "vemofile:$dir/out/$queue.prn" > "$dir/log/lpadmin.out" 2>&1 ||
-    failed "cannot add the queue $queue: $(cat "$dir/log/lpadmin.out")"
+for spec in "$@"; do
+  queue=${spec%%=*}
+  kind=raw
+  [ "$queue" != "$spec" ] && kind=${spec#*=}
+  device=vemofile:$dir/out/$queue.prn
+  case $kind in
+    raw) driver=() ;;
+    pdf) driver=(-P "$pdf_ppd" -o PageSize=A4) ;;
+    pdf-grey)
+      sed 's/^\*ColorDevice:.*/*ColorDevice: False/' "$pdf_ppd" > "$dir/grey.ppd"
+      driver=(-P "$dir/grey.ppd" -o PageSize=A4) ;;
+    everywhere) driver=(-m drv:///cupsfilters.drv/pwgrast.ppd -o PageSize=A4) ;;
+    unreachable)
+      device=ipp://127.0.0.1:1/
+      driver=(-P "$pdf_ppd" -o PageSize=A4) ;;
+    *) failed "no queue kind $kind" ;;
+  esac
+  [ "$kind" = raw ] || [ -f "$pdf_ppd" ] || failed "no $pdf_ppd (the package cups-filters)"
+  # A service that has just started may drop a connection or two: a few tries.
+  for try in 1 2 3 4 5; do
+    lpadmin -p "$queue" -E -v "$device" "${driver[@]}" > "$dir/log/lpadmin.out" 2>&1 && break
+    [ "$try" -eq 5 ] && failed "cannot add the queue $queue: $(cat "$dir/log/lpadmin.out")"
+    sleep 0.2
+  done
 done
 touch "$dir"/ready
 wait "$pid"

@@ -10,6 +10,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsqlite3-dev libshp-dev zlib1g-dev libcups2-dev
+  libcairo2-dev  # the header of the PDF page's library, loaded at the first page
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 netpbm clang-format
   shapelib  # dbfdump, the figure the DBF import benchmark is held against
@@ -17,6 +18,8 @@ build_packages=(
   cups      # the print service the print queue tests start privately
   dpkg-dev fakeroot file  # make package: CPack's Debian package and its computed dependencies
   lintian desktop-file-utils appstream  # the package test's checks of the package
+  cups-filters   # its "Generic PDF Printer" and "Generic IPP Everywhere Printer" drivers
+  poppler-utils  # pdftoppm: the tests render the pages the queues print
 )
 tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm

@@ -37,6 +37,22 @@ inline bool printerAvailable(uint8_t status) {
   return (status & (kPrinterIoError | kPrinterOutOfPaper)) == 0;
 }
 
+// A destination that prints pages rather than a printer's own byte stream (a queue of
+// the print service with a driver, or a driverless one): it is sent one page as a PDF.
+// Sizes in points (1/72 inch), the paper upright.
+struct PageTarget {
+  bool page = false;    // false: the destination takes the raster output's byte stream
+  bool colour = false;  // it prints colour
+  double width = kA4Width, height = kA4Height;
+  double left = 0, right = 0, top = 0, bottom = 0;  // the margins outside the printable area
+
+  static constexpr double kA4Width = 595.28, kA4Height = 841.89;
+};
+
+// The document formats of a job.
+inline constexpr const char* kRawDocument = "application/vnd.cups-raw";
+inline constexpr const char* kPdfDocument = "application/pdf";
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
@@ -55,6 +71,16 @@ class PrinterPort {
   virtual bool endJob(int, bool) { return true; }
   // The title of the next jobs, for a backend whose jobs carry one (a print queue).
   virtual void setJobTitle(std::string) {}
+  // The format of the next jobs' document (kRawDocument unless a page is sent).
+  virtual void setDocumentFormat(std::string) {}
+  // Whether port 1-3 takes a page instead of the byte stream, and its paper.
+  virtual PageTarget pageTarget(int) { return {}; }
+  // Why the last status of the port was not ready, in the program's words (code page
+  // 437); empty when there is nothing to add to the status.
+  virtual std::string statusReason(int) { return {}; }
+  // What the user should know of the port's last job that went through (a printer that
+  // cannot be reached, a job held by the service); empty when it printed.
+  virtual std::string jobNotice(int) { return {}; }
 };
 
 // No printer attached: every port answers with a time-out.
@@ -79,6 +105,9 @@ class MemoryPrinterPort : public PrinterPort {
   void beginJob(int port) override;
   bool endJob(int port, bool complete) override;
   void setJobTitle(std::string title) override { jobTitle = std::move(title); }
+  void setDocumentFormat(std::string format) override { documentFormat = std::move(format); }
+  PageTarget pageTarget(int) override { return target; }
+  std::string jobNotice(int) override { return notice; }
 
   std::vector<uint8_t> bytes;
   uint8_t statusNow = kPrinterOk;
@@ -90,6 +119,9 @@ class MemoryPrinterPort : public PrinterPort {
   int jobsBegun = 0, jobsEnded = 0;
   bool lastJobComplete = false;
   std::string jobTitle;
+  std::string documentFormat = kRawDocument;
+  PageTarget target;   // what pageTarget answers
+  std::string notice;  // what jobNotice answers
 };
 
 }  // namespace vemo

@@ -135,7 +135,7 @@ bool writeAll(int fd, const uint8_t* data, size_t length, int stallLimitMs, size
 
 }  // namespace
 
-PortRoute routeOfPort(int port, const std::string& deviceDir) {
+PortRoute routeOfPort(int port, const std::string& deviceDir, int queueTimeoutMs) {
   if (port < 1 || port > 3) return {};
   std::string named;
   if (resolveName(portName(port), named) == 0 && existsAsPort(named))
@@ -144,6 +144,10 @@ PortRoute routeOfPort(int port, const std::string& deviceDir) {
   std::string number = std::to_string(port - 1);
   for (const std::string& device : {deviceDir + "/lp" + number, deviceDir + "/usb/lp" + number}) {
     if (exists(device)) return {PortTarget::Device, device};
+  }
+  if (port == 1) {
+    if (std::string queue = defaultQueue(queueTimeoutMs); !queue.empty())
+      return {PortTarget::Queue, queue};
   }
   std::string file;
   if (resolveName(portName(port) + ".PRN", file) != 0) file = portName(port) + ".PRN";
@@ -157,6 +161,28 @@ LptPrinterPort::LptPrinterPort(std::string deviceDir, int stallLimitMs, int queu
 
 void LptPrinterPort::setJobTitle(std::string title) {
   jobTitle_ = std::move(title);
+}
+
+void LptPrinterPort::setDocumentFormat(std::string format) {
+  documentFormat_ = std::move(format);
+}
+
+LptPrinterPort::PortNotes& LptPrinterPort::notes(int port) {
+  return notes_[port >= 1 && port <= 3 ? static_cast<size_t>(port) : 0];
+}
+
+PageTarget LptPrinterPort::pageTarget(int port) {
+  PortRoute route = routeOfPort(port, deviceDir_, queueTimeoutMs_);
+  if (route.target != PortTarget::Queue) return {};
+  return queryQueue(route.path, queueTimeoutMs_).target;
+}
+
+std::string LptPrinterPort::statusReason(int port) {
+  return notes(port).reason;
+}
+
+std::string LptPrinterPort::jobNotice(int port) {
+  return notes(port).notice;
 }
 
 LptPrinterPort::~LptPrinterPort() {
@@ -173,12 +199,16 @@ LptPrinterPort::Job& LptPrinterPort::job(int port) {
 uint8_t LptPrinterPort::status(int port) {
   Job& j = job(port);
   if (j.open) return j.failed ? j.failed : kPrinterOk;
-  PortRoute route = routeOfPort(port, deviceDir_);
+  PortRoute route = routeOfPort(port, deviceDir_, queueTimeoutMs_);
+  notes(port).reason.clear();
   switch (route.target) {
     case PortTarget::None:
       return kNoPort;
-    case PortTarget::Queue:
-      return queueStatus(route.path, queueTimeoutMs_);
+    case PortTarget::Queue: {
+      QueueState state = queryQueue(route.path, queueTimeoutMs_);
+      notes(port).reason = std::move(state.reason);
+      return state.status;
+    }
     case PortTarget::NamedPort:
     case PortTarget::Device: {
       int fd = openForWriting(route.path, 0);
@@ -207,14 +237,15 @@ void LptPrinterPort::beginJob(int port) {
   if (j.open) endJob(port, false);
   j = Job{};
   j.open = true;
-  PortRoute route = routeOfPort(port, deviceDir_);
+  notes(port).notice.clear();
+  PortRoute route = routeOfPort(port, deviceDir_, queueTimeoutMs_);
   switch (route.target) {
     case PortTarget::None:
       j.failed = kNoPort;
       return;
     case PortTarget::Queue:
       j.queue = std::make_unique<QueueJob>(queueTimeoutMs_);
-      if (!j.queue->begin(route.path, jobTitle_)) j.failed = kPrinterFailed;
+      if (!j.queue->begin(route.path, jobTitle_, documentFormat_)) j.failed = kPrinterFailed;
       return;
     case PortTarget::NamedPort:
       // A file the user named LPTn holds one print: it is emptied first.
@@ -258,10 +289,12 @@ bool LptPrinterPort::endJob(int port, bool complete) {
   bool ok = complete && j.failed == 0;
   if (j.queue) {
     // The job goes to the printer only when the service took all of it.
-    if (ok)
+    if (ok) {
       ok = j.queue->finish();
-    else
+      notes(port).notice = j.queue->notice();
+    } else {
       j.queue->cancel();
+    }
   }
   // A print file reaches the disk before it replaces the earlier one.
   if (ok && !j.tempPath.empty() && ::fsync(j.fd) != 0) ok = false;

@@ -3,10 +3,13 @@
 //      (a user points LPT1 at a printer device, a spooler's pipe or a file of their
 //      choice); a regular file is emptied at the start of each job;
 //   2. the print queue named by the environment variable VEMO_LPTn (VEMO_LPT1=Office),
-//      a queue of the system's print service (CUPS): each print is one job in the raw
-//      format, titled with the program and the map window (printer_queue.h);
+//      a queue of the system's print service (CUPS): each print is one job, titled with
+//      the program and the map window (printer_queue.h); pageTarget tells the print job
+//      whether the queue takes the raw stream (a raw queue) or a PDF page (a queue with
+//      a driver or a driverless one);
 //   3. the printer device <devices>/lp<n-1> or <devices>/usb/lp<n-1> (devices: /dev);
-//   4. the file "LPTn.PRN" in the working directory, written under a temporary name of
+//   4. for LPT 1 only: the print service's default destination, when it has one;
+//   5. the file "LPTn.PRN" in the working directory, written under a temporary name of
 //      its own and renamed to "LPTn.PRN" when the job went through; a failed job
 //      removes its temporary file and leaves an earlier "LPTn.PRN" as it was.
 // Status: a port that cannot be opened for writing answers an I/O error; a full disk
@@ -15,8 +18,9 @@
 // at that byte; a printer (device or pipe) that takes nothing for a minute answers a
 // time-out and stops the job too. A queue that does not exist, is stopped or does not
 // accept jobs answers an I/O error, and so does a print service that is not running or
-// does not answer within its time-out; a job the service refuses or cancels part-way
-// answers an I/O error at the next bytes, which stops the job. Names in the working
+// does not answer within its time-out (statusReason names the queue and why); a job the
+// service refuses or cancels part-way answers an I/O error at the next bytes, which
+// stops the job, and jobNotice tells of a job left to the service. Names in the working
 // directory are found without regard to letter case, as DOS files are.
 #pragma once
 
@@ -32,7 +36,7 @@ namespace vemo {
 enum class PortTarget {
   None,       // port number outside 1-3
   NamedPort,  // "LPTn" in the working directory
-  Queue,      // the print queue named by VEMO_LPTn
+  Queue,      // the print queue named by VEMO_LPTn, or the service's default for LPT 1
   Device,     // a printer device
   PrnFile,    // "LPTn.PRN" in the working directory
 };
@@ -42,8 +46,10 @@ struct PortRoute {
   std::string path;  // host path; the queue's name for a queue
 };
 
-// Where port n goes now, by the rule above.
-PortRoute routeOfPort(int port, const std::string& deviceDir = "/dev");
+// Where port n goes now, by the rule above (the default destination asked of the print
+// service within `queueTimeoutMs`).
+PortRoute routeOfPort(int port, const std::string& deviceDir = "/dev",
+                      int queueTimeoutMs = kQueueTimeoutMs);
 
 class LptPrinterPort : public PrinterPort {
  public:
@@ -61,6 +67,10 @@ class LptPrinterPort : public PrinterPort {
   void beginJob(int port) override;
   bool endJob(int port, bool complete) override;
   void setJobTitle(std::string title) override;
+  void setDocumentFormat(std::string format) override;
+  PageTarget pageTarget(int port) override;
+  std::string statusReason(int port) override;
+  std::string jobNotice(int port) override;
 
  private:
   struct Job {
@@ -71,13 +81,21 @@ class LptPrinterPort : public PrinterPort {
     std::string finalPath;            // PrnFile: the file it becomes
     std::unique_ptr<QueueJob> queue;  // Queue: the job on the print queue
   };
+  // What is known of a port beyond its status.
+  struct PortNotes {
+    std::string reason;  // why its last status was not ready
+    std::string notice;  // of its last job that went through
+  };
   Job& job(int port);
+  PortNotes& notes(int port);
 
   std::string deviceDir_;
   int stallLimitMs_;
   int queueTimeoutMs_;
   std::string jobTitle_ = "Vemo";
-  std::array<Job, 4> jobs_{};  // [1..3]; [0] for port numbers outside 1-3
+  std::string documentFormat_ = kRawDocument;
+  std::array<Job, 4> jobs_{};       // [1..3]; [0] for port numbers outside 1-3
+  std::array<PortNotes, 4> notes_;  // the same
 };
 
 }  // namespace vemo

@@ -7,8 +7,10 @@
 //   "Karte drucken" --abbruch--> end, nothing printed
 //        | ok
 //        v
-//   side windows covered -> raster output -> cover closed
+//   side windows covered -> raster output, or the map window as one PDF page for a
+//        printer of pages (a print queue with a driver) -> cover closed
 //        -> "Druck abgebrochen !" when the printer stopped the transfer
+//        -> else the printer's notice of a job it left to the print service, if any
 //
 // "Farben schwarz" prints a dot for every colour but 0. The land, the largest area of the
 // screen, would print solid black and whatever is drawn in colour 0 (the place names)
@@ -18,9 +20,12 @@
 #include "print/printmap.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "data/records.h"
+#include "print/mappage.h"
 #include "print/rasterprint.h"
 #include "state/boxes.h"
 
@@ -30,12 +35,17 @@ namespace {
 
 enum PrintField { kPortrait = 1, kLandscape = 2, kPatterns = 3, kBlack = 4, kOk = 5, kCancel = 6 };
 
-// Asks the user to make the printer ready: true for OK, false for cancel.
-bool askForPrinter(ProgramState& st) {
+// The widest reason the warning shows under its first line.
+constexpr size_t kReasonWidth = 38;
+
+// Asks the user to make the printer ready: true for OK, false for cancel. `reason` (the
+// queue and why it is not ready) goes under the warning.
+bool askForPrinter(ProgramState& st, const std::string& reason) {
   WindowKit& kit = st.kit;
   int handle = 0;
   openWindow(kit, 20, 12, 62, 21, 182, 0x71, "Achtung !!!", handle, &st.saveBuffer);
   printText(kit, handle, 5, 1, 0x71, "Drucker nicht betriebsbereit !!!");
+  if (!reason.empty()) printText(kit, handle, 2, 2, 0x71, reason.substr(0, kReasonWidth));
   beginForm(kit, handle, 2, 1);
   addPictureButton(kit, 1, 8, 4, kOkPictures);
   addPictureButton(kit, 2, 24, 4, kCancelPictures);
@@ -109,11 +119,46 @@ std::string jobTitle(const MapView& view) {
   return title;
 }
 
+// The caption under the map of a page: the map window as in the title, and the date
+// (code page 437 as the title, which is plain ASCII).
+std::string pageCaption(const MapView& view) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%d.%m.%Y", &local);
+  return jobTitle(view) + ", " + date;
+}
+
+// The dots an inch of the chosen printer: the laser's resolution, else the dot-matrix
+// printer's 120.
+int chosenDpi(const std::string& resolution) {
+  constexpr int kDotMatrixDpi = 120;
+  const int dpi = std::atoi(resolution.c_str());
+  return dpi > 0 ? dpi : kDotMatrixDpi;
+}
+
+// The map window as one PDF page on `port`; false when it did not go through.
+bool printPage(ProgramState& st, PrinterPort& printer, int port, uint8_t land,
+               const PageTarget& target, const MapPageChoice& choice, const std::string& title) {
+  std::vector<uint8_t> pdf;
+  if (!writeMapPage(screenFrame(st.platform.screen), land, target, choice, pageCaption(st.view),
+                    title, pdf))
+    return false;
+  printer.setDocumentFormat(kPdfDocument);
+  printer.beginJob(port);
+  size_t sent = 0;
+  const bool complete = printerReady(printer.sendBlock(port, pdf, sent)) && sent == pdf.size();
+  const bool finished = printer.endJob(port, complete);
+  printer.setDocumentFormat(kRawDocument);
+  return complete && finished;
+}
+
 }  // namespace
 
 void waitForPrinter(ProgramState& st, int& port) {
   while (!printerAvailable(printerStatus(st.kit, port))) {
-    if (!askForPrinter(st)) {
+    if (!askForPrinter(st, printerStatusReason(st.kit, port))) {
       port = 0;
       return;
     }
@@ -136,20 +181,30 @@ void printMap(ProgramState& st) {
   clearWindow(st.kit, cover);
   presentNow(st.platform);
 
-  FrameBuffer frame = screenFrame(st.platform.screen);
-  std::vector<uint8_t> blackPrint;
-  if (!choice.patterns) {
-    blackPrint = landAsPaper(frame, land);
-    frame.pixels = blackPrint;
-  }
   PrinterPort& printer = attachedPrinter(st.platform.printer);
-  printer.setJobTitle(jobTitle(st.view));
+  const std::string title = jobTitle(st.view);
+  printer.setJobTitle(title);
   int jobPort = st.settings.printerPort;  // a copy: a stopped transfer changes it
-  printScreen(printer, frame, resolution, jobPort, choice.patterns ? 1 : 0, 1, 1,
-              choice.landscape ? 1 : 0);
+  if (const PageTarget target = printer.pageTarget(jobPort); target.page) {
+    const MapPageChoice page{choice.landscape, choice.patterns, chosenDpi(resolution)};
+    if (!printPage(st, printer, jobPort, land, target, page, title)) jobPort = kPrintStopped;
+  } else {
+    FrameBuffer frame = screenFrame(st.platform.screen);
+    std::vector<uint8_t> blackPrint;
+    if (!choice.patterns) {
+      blackPrint = landAsPaper(frame, land);
+      frame.pixels = blackPrint;
+    }
+    printScreen(printer, frame, resolution, jobPort, choice.patterns ? 1 : 0, 1, 1,
+                choice.landscape ? 1 : 0);
+  }
   closeWindow(st.kit, cover);
 
-  if (jobPort == kPrintStopped) showMessage(st, "Druck abgebrochen !");
+  if (jobPort == kPrintStopped) {
+    showMessage(st, "Druck abgebrochen !");
+  } else if (const std::string notice = printer.jobNotice(jobPort); !notice.empty()) {
+    showMessage(st, notice);
+  }
 }
 
 }  // namespace vemo

@@ -283,6 +283,11 @@ void dotMatrixLandscape(Emitter& out, const FrameBuffer& frame, const Layout& la
 
 }  // namespace
 
+bool patternDot(uint8_t colour, int x, int y) {
+  static const DotTable patterns = dotTable(true, false);
+  return ((patterns[static_cast<size_t>(groupOf(y))][colour & 0x0F] >> (7 - (x & 7))) & 1) != 0;
+}
+
 FrameBuffer screenFrame(const Screen& screen) {
   int rows = std::clamp(screen.rows, 0, kScreenHeight);
   return {std::span(screen.pixels.data(), static_cast<size_t>(rows * kScreenWidth)), kScreenWidth,

@@ -21,6 +21,10 @@ struct FrameBuffer {
 // The screen as it is shown: 640 pixels wide, its rows (480, or 350 in the EGA modes).
 FrameBuffer screenFrame(const Screen& screen);
 
+// Whether the raster output's colour patterns print a dot for `colour` at column x of
+// screen row y, read from the top (an upright print).
+bool patternDot(uint8_t colour, int x, int y);
+
 // printScreen's port after a stopped transfer.
 inline constexpr int kPrintStopped = -1;
 // Prints the frame on port 1-3 through `printer`.

@@ -386,5 +386,7 @@ void waitForButtonsUp(WindowKit& kit);
 // --- printer (printerstatus.cpp) ---------------------------------------------------------
 // The status byte of parallel port 1-3 (printer.h), asked without sending anything.
 uint8_t printerStatus(WindowKit& kit, int port);
+// Why the port's last status was not ready (code page 437); empty when it says it all.
+std::string printerStatusReason(WindowKit& kit, int port);
 
 }  // namespace vemo

@@ -5,7 +5,8 @@
 # into LPT1.PRN without the variable, in one job titled with the program and the map
 # window; its "Farben schwarz" preview shows the map in black on white. A queue that does
 # not exist, a stopped queue and a service that is not running give "Drucker nicht
-# betriebsbereit !!!", whose OK asks again.
+# betriebsbereit !!!" with the queue and the reason below, whose OK asks again; so does a
+# queue when libcups is not installed.
 . "$(dirname "$0")/lib.sh"
 
 enter_print_copy
@@ -62,11 +63,13 @@ job_count() {
   lpstat -W all -o 2> /dev/null | wc -l
 }
 
-# A printer that is not ready: "Karte drucken" warns, OK asks again, cancel ends it.
-printf '%s\nexpect Drucker nicht betriebsbereit !!!\nkey Enter\nexpect Drucker nicht betriebsbereit !!!\nkey Tab\nkey Enter\n%s\n' \
-  "$choose_printer" "$finish" > refused.vs
-for case in "Nirgendwo $CUPS_SERVER" "Paused $CUPS_SERVER" "Office $cups_dir/none.sock"; do
-  read -r queue server <<< "$case"
+# A printer that is not ready: "Karte drucken" warns with the queue and the reason, OK
+# asks again, cancel ends it.
+for case in "Nirgendwo $CUPS_SERVER Warteschlange unbekannt" "Paused $CUPS_SERVER Warteschlange angehalten" \
+  "Office $cups_dir/none.sock Druckdienst läuft nicht"; do
+  read -r queue server reason <<< "$case"
+  printf '%s\nexpect Drucker nicht betriebsbereit !!!\nexpect %s: %s\nkey Enter\nexpect Drucker nicht betriebsbereit !!!\nkey Tab\nkey Enter\n%s\n' \
+    "$choose_printer" "$queue" "$reason" "$finish" > refused.vs
   rm -f C1.PDT LPT1.PRN
   before=$(job_count)
   VEMO_LPT1=$queue CUPS_SERVER=$server run_script --no-mouse refused.vs
@@ -74,4 +77,20 @@ for case in "Nirgendwo $CUPS_SERVER" "Paused $CUPS_SERVER" "Office $cups_dir/non
   [ ! -e LPT1.PRN ] || fail "queue $queue: the print went into LPT1.PRN"
   [ "$(job_count)" -eq "$before" ] || fail "queue $queue: a job was queued: $(lpstat -W all -o)"
 done
+
+# Without libcups (an empty file in its place, in a mount namespace of the run's own,
+# which takes root) a queue is not ready either, and says why.
+libcups=$(ldconfig -p | sed -n 's/^.*libcups\.so\.2 .*=> //p' | head -1)
+if [ "$(id -u)" -eq 0 ] && [ -n "$libcups" ] && unshare -m true 2> /dev/null; then
+  printf '%s\nexpect Drucker nicht betriebsbereit !!!\nexpect Office: libcups.so.2 fehlt\nkey Tab\nkey Enter\n%s\n' \
+    "$choose_printer" "$finish" > nolib.vs
+  rm -f C1.PDT LPT1.PRN
+  unshare -m bash -c 'mount --bind /dev/null "$1" && shift && exec "$@"' _ "$libcups" \
+    env VEMO_LPT1=Office "$VEMO_SCRIPT" --no-mouse nolib.vs 2> nolib.err
+  status=$?
+  last_err=nolib.err
+  expect_status 0 "queue Office without libcups"
+else
+  echo "not run as root: the print without libcups"
+fi
 echo "ok"
