@@ -150,7 +150,7 @@ SdlDisplay::SdlDisplay(const char* title, std::string stateFile)
   if (known && saved.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title, x, y, width, height, flags);
   if (!window_) sdlFailed("SDL window");
-  windowed_ = known ? saved : WindowState{0, 0, width, height, false};
+  windowed_ = {x, y, width, height, false};
   if (!(flags & SDL_WINDOW_FULLSCREEN_DESKTOP)) rememberWindowedPlace();
   // Smaller, the letterboxed screen would shrink below one pixel a pixel.
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
@@ -218,9 +218,16 @@ WindowState SdlDisplay::windowState() const {
 }
 
 void SdlDisplay::toggleFullScreen() {
-  rememberWindowedPlace();
   // The logical size keeps the picture at whole factors, centred, in either mode.
-  SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullScreen()) {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Not every video driver gives the window its size back by itself.
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else {
+    rememberWindowedPlace();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   showFrame();
 }
 
