@@ -1,6 +1,6 @@
 // The help viewer: loads a topic's lines from the help table into the line store and
-// shows them 13 at a time below an empty top row, scrolling with the cursor keys. Esc,
-// Enter or a mouse click close it.
+// shows them 13 at a time below an empty top row, scrolling with the cursor keys and the
+// mouse wheel (a line a notch). Esc, Enter or a mouse click close it.
 #include "help/help.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 // The map screen loop: the button bar beside the map (main menu, previous and next place
 // in the current order, help page), the place pointer toggled by the right mouse button
-// or the space bar, and the help page of the map screen.
+// or the space bar, the help page of the map screen, and Ctrl+C copying the current
+// place.
 #include "shell/maploop.h"
 
 #include "map/places_draw.h"

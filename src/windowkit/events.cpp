@@ -425,7 +425,10 @@ FormEvent waitEvent(WindowKit& kit) {
     if (int key = pollKey(p)) return handleKey(kit, key);
     MouseState m = readKitMouse(kit);
     FormEvent event;
-    if (int notches = takeWheel(p); notches != 0 && turnWheel(kit, m, notches, event)) return event;
+    // Without a mouse driver there is no wheel either.
+    const bool mouse = p.display == nullptr || p.display->mouseDriverPresent();
+    if (int notches = takeWheel(p); notches != 0 && mouse && turnWheel(kit, m, notches, event))
+      return event;
     int pressed = m.buttons & ~kit.lastMouseButtons;
     kit.lastMouseButtons = m.buttons;
     if (pressed & 2) {
