@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   LptPrinterPort printer;
   platform.printer = &printer;
   try {
-    SdlDisplay display;
+    SdlDisplay display("Vemo", windowStateFile());
     platform.display = &display;
     try {
       // In a window the critical-error report stays until the user has read it.

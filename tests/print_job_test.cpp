@@ -104,6 +104,15 @@ TEST(WaitForPrinter, OnlyErrorAndPaperBitsCount) {
   }
 }
 
+TEST(WaitForPrinter, EscClosesTheWarningAsCancel) {
+  PrintRig rig("expect Drucker nicht betriebsbereit !!!\nkey Esc\n");
+  rig.printer.statusNow = kPrinterNoPaper;
+  int port = 3;
+  waitForPrinter(*rig.st, port);
+  EXPECT_EQ(port, 0);
+  EXPECT_EQ(rig.display.linesLeft(), 0u);
+}
+
 TEST(PrintMap, PrinterOffThenOn) {
   // Off: OK twice; then switched on and OK: the dialog "Karte drucken" follows.
   std::string script =

@@ -119,6 +119,10 @@ TEST(ScriptParse, FaultyLineIsNamedAndNothingIsKept) {
       {"expect-pixel 1 2", "line 1: "},
       {"expect-pixel 1 480 0", "line 1: "},
       {"expect-pixel 1 2 16", "line 1: "},
+      {"wheel", "line 1: "},
+      {"wheel 0", "line 1: "},
+      {"wheel -100", "line 1: "},
+      {"wheel 1 2", "line 1: "},
   };
   for (auto [script, prefix] : cases) {
     std::vector<ScriptCommand> cmds(1);
@@ -191,6 +195,20 @@ TEST(Headless, ClickIsTwoStatesAndWaitInputReturnsOnEach) {
   EXPECT_EQ(up.buttons, 0);
   EXPECT_EQ(up.y, 200);
   EXPECT_THROW(waitInput(s.p), ScriptEnded);
+}
+
+TEST(Headless, ClipboardLinesRunAtOnceAndTheWheelIsInput) {
+  // The clipboard's text is kept as UTF-8, characters code page 437 lacks included.
+  Scripted s(
+      "clipboard 80331 M\xc3\xbcnchen \xe2\x82\xac\nwheel -3\nexpect-clipboard copied\nkey a\n");
+  waitInput(s.p);
+  EXPECT_EQ(s.display.clipboardText(), "80331 M\xc3\xbcnchen \xe2\x82\xac");
+  readMouse(s.p);
+  EXPECT_EQ(takeWheel(s.p), -3);
+  EXPECT_EQ(takeWheel(s.p), 0) << "taken once";
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(pollKey(s.p), 0) << "held until the clipboard holds it";
+  s.display.setClipboardText("copied");
+  EXPECT_EQ(waitKey(s.p), 'a');
 }
 
 TEST(Headless, WaitKeySkipsMouseLinesItDoesNotRead) {

@@ -2,7 +2,9 @@
 #include "platform/sdl_display.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -81,6 +83,64 @@ TEST_F(SdlInputTest, ClickPressIsSeenBeforeItsRelease) {
   EXPECT_EQ(input.mouse.buttons, 2);
   EXPECT_LE(input.mouse.x, kScreenWidth - 1);
   EXPECT_GE(input.mouse.y, 0);
+}
+
+TEST_F(SdlInputTest, WheelMiddleButtonAndClipboard) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = -2;
+  SDL_PushEvent(&e);
+  e.wheel.y = 1;
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: the other way
+  SDL_PushEvent(&e);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 10, 20);
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 10, 20);
+  key(SDLK_INSERT, KMOD_LSHIFT);
+  display_->poll(input, false);
+  EXPECT_EQ(input.wheel, -3);
+  EXPECT_EQ(input.mouse.buttons, 0) << "the middle button is no button of the program";
+  EXPECT_EQ(input.keys, (std::deque<int>{key::PastePrimary, key::ShiftInsert}));
+  display_->setClipboardText("01067 Dresden");
+  EXPECT_EQ(display_->clipboardText(), "01067 Dresden");
+}
+
+TEST_F(SdlInputTest, F11AndAltEnterSwitchTheFullScreenAndGiveNoKey) {
+  ASSERT_FALSE(display_->fullScreen());
+  key(SDLK_F11);
+  display_->poll(input, false);
+  EXPECT_TRUE(display_->fullScreen());
+  key(SDLK_RETURN, KMOD_RALT);
+  display_->poll(input, false);
+  EXPECT_FALSE(display_->fullScreen());
+  EXPECT_TRUE(input.keys.empty());
+}
+
+TEST(SdlWindowState, TheWindowOpensAsTheStateFileSaysAndWritesItWhenItCloses) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const std::string path = testing::TempDir() + "vemo-window-" + std::to_string(getpid());
+  std::remove(path.c_str());
+  {
+    SdlDisplay display("Vemo", path);  // no file: the default window
+    SDL_SetWindowSize(display.window(), 1000, 800);
+    display.toggleFullScreen();
+  }
+  WindowState saved;
+  ASSERT_TRUE(readWindowState(path, saved));
+  EXPECT_TRUE(saved.fullScreen);
+  EXPECT_EQ(saved.width, 1000) << "the window mode's size, not the full screen's";
+  EXPECT_EQ(saved.height, 800);
+  {
+    SdlDisplay display("Vemo", path);
+    EXPECT_TRUE(display.fullScreen());
+    display.toggleFullScreen();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(display.window(), &w, &h);
+    EXPECT_EQ(w, 1000);
+    EXPECT_EQ(h, 800);
+  }
+  ASSERT_TRUE(readWindowState(path, saved));
+  EXPECT_FALSE(saved.fullScreen);
+  std::remove(path.c_str());
 }
 
 TEST_F(SdlInputTest, ClosingTheWindowEndsThePoll) {

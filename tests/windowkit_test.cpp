@@ -169,6 +169,19 @@ TEST(WindowKit, InputFieldEditing) {
       {"typing stops at the last cell", "   ", "", "type abcd\n", "abd"},
       {"filter refuses other characters", "      ", "0123456789", "type 1a2-3\n", "123   "},
       {"umlauts are one byte", "    ", "", "type Mü\n", std::string("M\x81  ")},
+      // A paste types its characters at the cursor, in the field's mode, up to the last
+      // cell and the first character code page 437 lacks.
+      {"Ctrl+V pastes at the cursor", "ab    ", "",
+       "clipboard XY\nkey Home\nkey Right\nkey Ctrl+V\n", "aXYb  "},
+      {"Shift+Insert pastes over in overwrite mode", "abcdef", "",
+       "clipboard XY\nkey Home\nkey Insert\nkey Shift+Insert\n", "XYcdef"},
+      {"a paste stops at the last cell", "ab    ", "", "clipboard 123456789\nkey End\nkey Ctrl+V\n",
+       "ab1234"},
+      {"a paste takes only the allowed characters", "      ", "0123456789",
+       "clipboard 8x0-33 1\nkey Ctrl+V\n", "80331 "},
+      {"a paste ends at a character code page 437 lacks", "      ", "",
+       "clipboard Mü€nchen\nkey Ctrl+V\n", std::string("M\x81    ")},
+      {"an empty clipboard pastes nothing", "ab    ", "", "key Ctrl+V\n", "ab    "},
   };
   for (const Case& c : cases) {
     Kit k(c.script + "key Enter\n");
@@ -225,6 +238,101 @@ TEST(WindowKit, PickListScrollsByKeysAndPages) {
   // The cursor line shows in the swapped colour, the others in the list's colour.
   EXPECT_EQ(k.platform.text.at(12 + 1, 7 + 4).attr, 0x47);
   EXPECT_EQ(k.platform.text.at(12 + 7, 7 + 4).attr, 0x74);
+}
+
+TEST(WindowKit, PasteEndsAtALineBreakAndTheMiddleButtonTakesThePrimarySelection) {
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(parseScript("key Ctrl+V\nkey Enter\n", commands, error));
+  ScriptCommand middle = commands[0];
+  middle.keys = {key::PastePrimary};
+  commands.insert(commands.begin() + 1, middle);
+  Kit k("");
+  k.display = std::make_unique<HeadlessDisplay>(std::move(commands));
+  k.platform.display = k.display.get();
+  k.display->setClipboardText("01067\r\nDresden");
+  k.display->setPrimarySelectionText("-Nord\tx");
+  SaveBuffer save;
+  k.openDialog(save);
+  beginForm(k.kit, k.window, 1, 1);
+  addInputField(k.kit, 1, 2, 2, "", 0x71, 0x71, "", std::string(12, ' '));
+  waitForActivation(k.kit);
+  EXPECT_EQ(fieldText(k.kit, 1), "01067-Nord  ");
+}
+
+TEST(WindowKit, CtrlCCopiesTheInputFieldInUtf8) {
+  Kit k("key Ctrl+C\ntype Gro\xc3\x9f \nkey Ctrl+C\n");
+  SaveBuffer save;
+  k.openDialog(save);
+  beginForm(k.kit, k.window, 1, 1);
+  addInputField(k.kit, 1, 2, 2, "", 0x71, 0x71, "", std::string(8, ' '));
+  expectEvents(k, {{1, false, key::CtrlC}});
+  EXPECT_EQ(k.display->clipboardText(), "") << "a blank field copies nothing";
+  for (int i = 0; i < 5; ++i) waitEvent(k.kit);
+  expectEvents(k, {{1, false, key::CtrlC}});
+  EXPECT_EQ(k.display->clipboardText(), "Groß");
+}
+
+TEST(WindowKit, F1PressesTheHelpButtonAndLeavesTheFocus) {
+  Kit k("key F1\nkey F1\n");
+  SaveBuffer save;
+  k.openDialog(save);
+  beginForm(k.kit, k.window, 3, 1);
+  addInputField(k.kit, 1, 2, 2, "", 0x71, 0x71, "", std::string(8, ' '));
+  addButton(k.kit, 2, 2, 4, 0, 0, kOkPictures);
+  addButton(k.kit, 3, 20, 4, 0, 0, kHelpPictures);
+  expectEvents(k, {{3, true, key::F1}});
+  EXPECT_EQ(focusedField(k.kit), 1);
+  beginForm(k.kit, k.window, 1, 1);  // a window without a help button
+  addButton(k.kit, 1, 2, 4, 0, 0, kOkPictures);
+  expectEvents(k, {{1, false, key::F1}});
+}
+
+TEST(WindowKit, TheWheelMovesThePickListUnderThePointerThreeRowsANotch) {
+  // 2 rows x 2 columns over 9 names: three rows a notch reach the last view at once.
+  std::vector<std::string> names = {"anna", "bert", "carl", "dora", "emil",
+                                    "frau", "gert", "hans", "ida"};
+  Kit k(
+      "mouse 300 300\nwheel -1\n"  // beside the list, the focus on the button: nothing
+      "key Tab\n"
+      "mouse 100 259\nwheel -1\nwheel -1\nwheel 1\n"  // over the list (its first row)
+      "key Enter\n");
+  SaveBuffer save;
+  k.openDialog(save);
+  beginForm(k.kit, k.window, 2, 2);
+  addPickList(k.kit, 1, names,
+              {.column = 1,
+               .row = 12,
+               .columnWidth = 6,
+               .rows = 2,
+               .columns = 2,
+               .first = 0,
+               .count = static_cast<int>(names.size()),
+               .colour = 0x74});
+  addButton(k.kit, 2, 30, 1, 0, 0, kOkPictures);
+  expectEvents(k, {{1, false, key::Tab}, {1, false, 0}});
+  EXPECT_EQ(k.rowText(7 + 12, 12 + 1, 12), "gert  hans  ");
+  EXPECT_EQ(fieldValue(k.kit, 1), 7) << "the cursor follows onto the lines shown";
+  expectEvents(k, {{1, false, 0}});  // already at the end: the second notch moves nothing
+  EXPECT_EQ(k.rowText(7 + 12, 12 + 1, 12), "anna  bert  ");
+  EXPECT_EQ(fieldValue(k.kit, 1), 4);
+  expectEvents(k, {{1, true, key::Enter}});
+}
+
+TEST(WindowKit, OneButtonBoxesCloseWithEscAndOptionallyAClickBeside) {
+  Kit k("key Esc\nclick 20 20\nclick 150 100\nclick 20 20\n");
+  SaveBuffer save;
+  k.openDialog(save);
+  beginForm(k.kit, k.window, 1, 1);
+  addButton(k.kit, 1, 7, 1, 0, 0, kOkPictures);
+  // Each click is two lines, press and release; a wait ends with the press it takes.
+  waitForActivation(k.kit);  // Esc
+  EXPECT_EQ(k.display->linesLeft(), 6u);
+  waitForActivation(k.kit);  // the click beside it does not count, the one on OK does
+  EXPECT_EQ(k.display->linesLeft(), 3u);
+  reportClicksOutside(k.kit);
+  waitForActivation(k.kit);  // now the click beside it does
+  EXPECT_EQ(k.display->linesLeft(), 1u);
 }
 
 TEST(WindowKit, PickListOfBlankEntriesHasLineOne) {

@@ -1,6 +1,6 @@
 // The help viewer: loads a topic's lines from the help table into the line store and
-// shows them 13 at a time below an empty top row, scrolling with the cursor keys. Esc,
-// Enter or a mouse click close it.
+// shows them 13 at a time below an empty top row, scrolling with the cursor keys and the
+// mouse wheel (a line a notch). Esc, Enter or a mouse click close it.
 #include "help/help.h"
 
 #include <string>
@@ -38,19 +38,33 @@ bool isEndMark(const std::string& line) {
 // Stands for a mouse click among the keys the viewer reads.
 constexpr int kClick = -1;
 
+// What the viewer has seen of the mouse: whether every button was up since it opened,
+// and wheel notches not yet turned into lines (+ up).
+struct ViewerMouse {
+  bool buttonsUp = false;
+  int notches = 0;
+};
+
 // The next key, or kClick for a mouse button pressed after every button was seen up, so
 // that the press that opened the viewer from a menu does not close it again. A help
 // opened by mouse can be left by mouse; the held button of the closing click is known to
-// the window kit, so the form under the viewer does not take it for a new press.
-int nextKeyOrClick(ProgramState& st, bool& buttonsUp) {
+// the window kit, so the form under the viewer does not take it for a new press. Each
+// notch of the wheel counts as a cursor key, one line a notch.
+int nextKeyOrClick(ProgramState& st, ViewerMouse& mouse) {
   presentNow(st.platform);
   for (;;) {
+    if (mouse.notches != 0) {
+      const bool up = mouse.notches > 0;
+      mouse.notches += up ? -1 : 1;
+      return up ? key::Up : key::Down;
+    }
     if (int k = pollKey(st.platform)) return k;
     if (mouseStatus(st.kit).buttons == 0)
-      buttonsUp = true;
-    else if (buttonsUp)
+      mouse.buttonsUp = true;
+    else if (mouse.buttonsUp)
       return kClick;
-    waitInput(st.platform);
+    mouse.notches = takeWheel(st.platform);
+    if (mouse.notches == 0) waitInput(st.platform);
   }
 }
 
@@ -77,9 +91,10 @@ void showHelp(ProgramState& st, std::string_view topicName) {
     printMarked(kit, handle, 1, i, 0x70, st.textLines[size_t(i)]);
     last = i;
   }
-  bool buttonsUp = false;
+  ViewerMouse mouse;
+  st.platform.input.wheel = 0;
   for (;;) {
-    int k = nextKeyOrClick(st, buttonsUp);
+    int k = nextKeyOrClick(st, mouse);
     if (k == key::Esc || k == key::Enter || k == kClick) break;
     if (k == key::Down) {
       if (last + 1 > count || st.textLines[size_t(last + 1)] == kEndMark) continue;

@@ -426,7 +426,10 @@ void saveAsDialog(ProgramState& st, std::string& name, const std::string& extens
     addPictureButton(kit, kSaveCancel, 20, 8, kCancelPictures);
     FormEvent e;
     do e = waitEvent(kit);
-    while (!(e.activated && (e.field == kSaveOk || e.field == kSaveCancel)));
+    while (
+        !(e.activated && (e.field == kSaveOk || e.field == kSaveCancel || e.field == kSaveName)));
+    // Enter in the name field confirms the typed name as OK does.
+    if (e.field == kSaveName) e.field = kSaveOk;
     asStandard = fieldValue(kit, kStandard);
     const std::string typed = trimBlanks(fieldText(kit, kSaveName));
     closeWindow(kit, h);

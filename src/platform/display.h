@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "platform/pckeys.h"
 #include "platform/screen.h"
@@ -21,6 +22,7 @@ struct InputState {
   std::deque<int> keys;  // key codes as above, oldest first
   MouseState mouse;
   bool mouseSeen = true;  // the program has read the mouse since it last changed
+  int wheel = 0;          // wheel notches turned since the program last took them, + up
 };
 
 // The display adapter the video detection of start-up sees.
@@ -47,6 +49,11 @@ class Display {
   // The mouse driver's pointer over the screen, shown or hidden; hidden at the start.
   virtual void showPointer(bool shown) = 0;
   virtual VideoAdapter videoAdapter() const = 0;
+  // The desktop's clipboard and primary selection (the text last marked, pasted with the
+  // middle button), in UTF-8; "" when empty or when the backend has none.
+  virtual std::string clipboardText() { return ""; }
+  virtual void setClipboardText(const std::string& /*utf8*/) {}
+  virtual std::string primarySelectionText() { return ""; }
 };
 
 // The user closed the window: the program ends as through "Ende".

@@ -33,6 +33,11 @@ bool videoAdapterOfName(std::string_view name, VideoAdapter& adapter) {
 
 namespace {
 
+// Lines that give the program input; the others run at once, before the next of these.
+bool isInput(ScriptOp op) {
+  return op == ScriptOp::Keys || op == ScriptOp::Mouse || op == ScriptOp::Wheel;
+}
+
 std::vector<ScriptCommand> parseOrThrow(std::string_view script) {
   std::vector<ScriptCommand> commands;
   std::string error;
@@ -74,10 +79,12 @@ void HeadlessDisplay::poll(InputState& input, bool wait) {
 
 // Screenshot, dump and met expect lines run at once, up to the next input line.
 bool HeadlessDisplay::runOutputs() {
-  while (next_ < commands_.size() && commands_[next_].op != ScriptOp::Keys &&
-         commands_[next_].op != ScriptOp::Mouse) {
+  while (next_ < commands_.size() && !isInput(commands_[next_].op)) {
     const ScriptCommand& cmd = commands_[next_];
-    if (cmd.op == ScriptOp::Expect || cmd.op == ScriptOp::ExpectPixel) {
+    if (cmd.op == ScriptOp::Clipboard) {
+      clipboard_ = cmd.text;
+    } else if (cmd.op == ScriptOp::Expect || cmd.op == ScriptOp::ExpectPixel ||
+               cmd.op == ScriptOp::ExpectClipboard) {
       if (!met(cmd)) {
         if (++expectPolls_ > kExpectPolls)
           fail(cmd, "not met within " + std::to_string(kExpectPolls) + " polls");
@@ -97,6 +104,7 @@ void HeadlessDisplay::finish() {
 }
 
 bool HeadlessDisplay::met(const ScriptCommand& expectation) const {
+  if (expectation.op == ScriptOp::ExpectClipboard) return clipboard_ == expectation.text;
   if (expectation.op == ScriptOp::ExpectPixel) {
     if (!screen_) return false;
     return screen_->pixels[pixelIndex(expectation.x, expectation.y)] == expectation.colour;
@@ -111,17 +119,22 @@ bool HeadlessDisplay::met(const ScriptCommand& expectation) const {
 }
 
 void HeadlessDisplay::fail(const ScriptCommand& expectation, const std::string& why) const {
-  std::string what = expectation.op == ScriptOp::Expect
-                         ? "expect \"" + cp437ToUtf8(expectation.text) + "\""
-                         : "expect-pixel " + std::to_string(expectation.x) + " " +
-                               std::to_string(expectation.y) + " " +
-                               std::to_string(expectation.colour);
+  std::string what =
+      expectation.op == ScriptOp::Expect ? "expect \"" + cp437ToUtf8(expectation.text) + "\""
+      : expectation.op == ScriptOp::ExpectClipboard
+          ? "expect-clipboard \"" + expectation.text + "\" (the clipboard holds \"" + clipboard_ +
+                "\")"
+          : "expect-pixel " + std::to_string(expectation.x) + " " + std::to_string(expectation.y) +
+                " " + std::to_string(expectation.colour);
   throw ScriptExpectFailed{expectation.line, what + ": " + why};
 }
 
 void HeadlessDisplay::apply(const ScriptCommand& cmd, InputState& input) {
   if (cmd.op == ScriptOp::Keys) {
     input.keys.insert(input.keys.end(), cmd.keys.begin(), cmd.keys.end());
+  } else if (cmd.op == ScriptOp::Wheel) {
+    input.wheel += cmd.wheel;
+    input.mouseSeen = false;
   } else {
     input.mouse = cmd.mouse;
     input.mouseSeen = false;

@@ -49,6 +49,12 @@ class HeadlessDisplay : public Display {
   void showPointer(bool shown) override { pointerShown_ = shown; }
   bool pointerShown() const { return pointerShown_; }
   VideoAdapter videoAdapter() const override { return options_.adapter; }
+  // An in-memory clipboard, set by the program (copy) and by clipboard lines; the
+  // primary selection is set only by tests.
+  std::string clipboardText() override { return clipboard_; }
+  void setClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
+  std::string primarySelectionText() override { return primarySelection_; }
+  void setPrimarySelectionText(const std::string& utf8) { primarySelection_ = utf8; }
 
   size_t linesLeft() const { return commands_.size() - next_; }
   // Writes the screenshots and text dumps that stand before the next input line and
@@ -74,6 +80,7 @@ class HeadlessDisplay : public Display {
   int expectPolls_ = 0;  // polls the current expect line has waited
   bool pointerShown_ = false;
   int idlePolls_ = 0;  // reads without waiting since the script was used up
+  std::string clipboard_, primarySelection_;
 };
 
 // The text screen as 34 lines of 80 characters in UTF-8, each ended by a line feed.

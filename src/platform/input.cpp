@@ -2,6 +2,7 @@
 // present before every wait, key polling and waiting, and the mouse with its limits.
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -86,6 +87,10 @@ MouseState readMouse(Platform& p) {
   int right = std::max(p.mouseLimitLeft, p.mouseLimitRight);
   m.x = std::clamp(m.x, left, right);
   return m;
+}
+
+int takeWheel(Platform& p) {
+  return std::exchange(p.input.wheel, 0);
 }
 
 void waitInput(Platform& p) {

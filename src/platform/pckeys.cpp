@@ -32,7 +32,7 @@ constexpr std::array<NamedKey, 15> kNamedKeys = {{
     {"Tab", key::Tab, key::ShiftTab, sc(148), sc(165)},
     {"Backspace", key::Backspace, key::Backspace, 127, sc(14)},
     {"Delete", key::Delete, key::Delete, sc(147), sc(163)},
-    {"Insert", key::Insert, key::Insert, sc(146), sc(162)},
+    {"Insert", key::Insert, key::ShiftInsert, sc(146), sc(162)},
     {"Up", key::Up, key::Up, sc(141), sc(152)},
     {"Down", key::Down, key::Down, sc(145), sc(160)},
     {"Left", key::Left, key::Left, sc(115), sc(155)},

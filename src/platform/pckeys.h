@@ -21,6 +21,10 @@ inline constexpr int Home = 71 << 8, Up = 72 << 8, PgUp = 73 << 8, Left = 75 << 
 inline constexpr int Right = 77 << 8, End = 79 << 8, Down = 80 << 8, PgDn = 81 << 8;
 inline constexpr int Insert = 82 << 8, Delete = 83 << 8;
 inline constexpr int AltD = 0x20 << 8, AltN = 0x31 << 8, AltV = 0x2F << 8;
+inline constexpr int CtrlC = 3, CtrlV = 22;
+// Codes beyond the PC's own, for the desktop's paste keys: Shift+Insert (the PC gives it
+// as Insert) and the middle mouse button, which pastes the primary selection.
+inline constexpr int ShiftInsert = 0xF0 << 8, PastePrimary = 0xF1 << 8;
 inline constexpr bool isExtended(int code) {
   return code >= 256;
 }

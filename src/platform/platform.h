@@ -45,6 +45,9 @@ MouseState readMouse(Platform& p);
 // Polls the backend once and takes the first `code` from the keys queued: true when
 // there was one. Other keys stay queued, in their order, for whoever reads keys next.
 bool takeQueuedKey(Platform& p, int code);
+// Takes the wheel notches turned since the last take (+ up), as the last poll left them;
+// read with the mouse, after readMouse.
+int takeWheel(Platform& p);
 // Waits until a new key is queued or the mouse changed since the program last read it.
 void waitInput(Platform& p);
 

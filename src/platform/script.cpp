@@ -39,6 +39,14 @@ std::string parseLine(std::string_view line, int lineNo, std::vector<ScriptComma
 
   ScriptCommand cmd;
   cmd.line = lineNo;
+  if (verb == "clipboard" || verb == "expect-clipboard") {
+    // The text stays UTF-8, as a desktop's clipboard holds it; it may be empty.
+    size_t at = line.find(verb) + verb.size();
+    cmd.op = verb == "clipboard" ? ScriptOp::Clipboard : ScriptOp::ExpectClipboard;
+    cmd.text = std::string(at < line.size() ? line.substr(at + 1) : std::string_view());
+    out.push_back(cmd);
+    return "";
+  }
   if (verb == "type" || verb == "expect") {
     // The text is the rest of the line after the blank that follows the verb.
     size_t at = line.find(verb) + verb.size();
@@ -113,6 +121,12 @@ std::string parseLine(std::string_view line, int lineNo, std::vector<ScriptComma
     if (!colour) return "colour must be 0 to 15";
     cmd.op = ScriptOp::ExpectPixel;
     cmd.x = *x, cmd.y = *y, cmd.colour = *colour;
+    out.push_back(cmd);
+  } else if (verb == "wheel") {
+    auto n = args.size() == 1 ? number(args[0], -99, 99) : std::nullopt;
+    if (!n || *n == 0) return "wheel needs a count of notches, 1 to 99 or -1 to -99";
+    cmd.op = ScriptOp::Wheel;
+    cmd.wheel = *n;
     out.push_back(cmd);
   } else if (verb == "screenshot" || verb == "textdump") {
     if (args.size() != 1) return std::string(verb) + " needs one file name";

@@ -13,6 +13,9 @@
 //   expect TEXT        input polls pass until TEXT (the rest of the line) stands in one row
 //                      of the text screen; then the next line applies
 //   expect-pixel X Y C the same until screen pixel X, Y has colour C (0..15)
+//   wheel N            turns the mouse wheel N notches (1..99 up, -1..-99 down)
+//   clipboard TEXT     the clipboard holds TEXT (the rest of the line, UTF-8) from now on
+//   expect-clipboard TEXT  input polls pass until the clipboard holds exactly TEXT
 //
 // A line whose first non-blank character is "#" is a comment, as is anything from a word
 // beginning with "#" after the arguments of key, mouse, click, screenshot, textdump and
@@ -27,14 +30,26 @@
 
 namespace vemo {
 
-enum class ScriptOp { Keys, Mouse, Screenshot, Textdump, Expect, ExpectPixel };
+enum class ScriptOp {
+  Keys,
+  Mouse,
+  Screenshot,
+  Textdump,
+  Expect,
+  ExpectPixel,
+  Wheel,
+  Clipboard,
+  ExpectClipboard
+};
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Keys;
   std::vector<int> keys;  // Keys: the codes queued together
   MouseState mouse;       // Mouse: the new pointer state
   std::string file;       // Screenshot, Textdump
-  std::string text;       // Expect: code page 437 bytes to find in one text row
+  std::string text;       // Expect: code page 437 bytes to find in one text row;
+                          // Clipboard, ExpectClipboard: the clipboard's text in UTF-8
+  int wheel = 0;          // Wheel: notches, + up
   int x = 0, y = 0;       // ExpectPixel: the screen pixel ...
   int colour = 0;         // ... and the colour it must have
   int line = 0;           // line number in the script, from 1

@@ -97,6 +97,31 @@ bool pcKeyOf(SDL_Keycode sym, PcKey& k) {
   return true;
 }
 
+// True when the saved window's rectangle meets one of the desktop's displays, so that a
+// window saved on a screen that is gone does not open out of sight.
+bool onSomeDisplay(const WindowState& w) {
+  const SDL_Rect window{w.x, w.y, w.width, w.height};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds, meet;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &meet))
+      return true;
+  }
+  return false;
+}
+
+// The keys the window takes for itself: F11 and Alt+Enter switch the full screen.
+bool isFullScreenKey(const SDL_Keysym& keysym) {
+  if (keysym.sym == SDLK_F11) return (keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT)) == 0;
+  return (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT);
+}
+
+// The text SDL hands over (to be freed with SDL_free), as a string; "" for none.
+std::string takeSdlText(char* text) {
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
 // Ctrl wins over the left Alt key, which wins over Shift, as on a PC.
 KeyModifier modifierOf(uint16_t mod) {
   if (mod & KMOD_CTRL) return KeyModifier::Ctrl;
@@ -107,14 +132,26 @@ KeyModifier modifierOf(uint16_t mod) {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(const char* title) {
+SdlDisplay::SdlDisplay(const char* title, std::string stateFile)
+    : stateFile_(std::move(stateFile)) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string(kNoDisplay) + " (SDL: " + SDL_GetError() + ")");
   requireVisibleDriver();
   scale_ = chooseScale();
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale_, kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
+  WindowState saved;
+  const bool known = !stateFile_.empty() && readWindowState(stateFile_, saved);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int width = kScreenWidth * scale_, height = kScreenHeight * scale_;
+  if (known) {
+    width = saved.width, height = saved.height;
+    if (onSomeDisplay(saved)) x = saved.x, y = saved.y;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (known && saved.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(title, x, y, width, height, flags);
   if (!window_) sdlFailed("SDL window");
+  windowed_ = {x, y, width, height, false};
+  if (!(flags & SDL_WINDOW_FULLSCREEN_DESKTOP)) rememberWindowedPlace();
   // Smaller, the letterboxed screen would shrink below one pixel a pixel.
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -135,6 +172,7 @@ SdlDisplay::SdlDisplay(const char* title) {
 }
 
 SdlDisplay::~SdlDisplay() {
+  if (window_ && !stateFile_.empty()) writeWindowState(stateFile_, windowState());
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -160,6 +198,53 @@ void SdlDisplay::showFrame() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+}
+
+bool SdlDisplay::fullScreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+         SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlDisplay::rememberWindowedPlace() {
+  if (fullScreen()) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+WindowState SdlDisplay::windowState() const {
+  WindowState state = windowed_;
+  state.fullScreen = fullScreen();
+  return state;
+}
+
+void SdlDisplay::toggleFullScreen() {
+  // The logical size keeps the picture at whole factors, centred, in either mode.
+  if (fullScreen()) {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Not every video driver gives the window its size back by itself.
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else {
+    rememberWindowedPlace();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  showFrame();
+}
+
+std::string SdlDisplay::clipboardText() {
+  return takeSdlText(SDL_GetClipboardText());
+}
+
+void SdlDisplay::setClipboardText(const std::string& utf8) {
+  SDL_SetClipboardText(utf8.c_str());
+}
+
+std::string SdlDisplay::primarySelectionText() {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  return takeSdlText(SDL_GetPrimarySelectionText());
+#else
+  return "";  // SDL before 2.26 knows no primary selection: the middle button pastes nothing
+#endif
 }
 
 void SdlDisplay::showPointer(bool shown) {
@@ -206,7 +291,21 @@ void SdlDisplay::handle(const SDL_Event& e, InputState& input, bool& changed) {
     case SDL_MOUSEMOTION:
       mouseMoved(e.motion.x, e.motion.y, input.mouse.buttons, input, changed);
       break;
+    case SDL_MOUSEWHEEL: {
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches == 0) break;
+      input.wheel += notches;
+      input.mouseSeen = false;
+      changed = true;
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_MIDDLE) {
+        input.keys.push_back(key::PastePrimary);
+        changed = true;
+        break;
+      }
+      [[fallthrough]];
     case SDL_MOUSEBUTTONUP: {
       int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
                 : e.button.button == SDL_BUTTON_RIGHT ? 2
@@ -222,6 +321,8 @@ void SdlDisplay::handle(const SDL_Event& e, InputState& input, bool& changed) {
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         showFrame();
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        rememberWindowedPlace();
       break;
     default:
       break;
@@ -232,6 +333,10 @@ void SdlDisplay::handle(const SDL_Event& e, InputState& input, bool& changed) {
 // code comes from the key press; text the same press may also produce is dropped.
 void SdlDisplay::keyDown(const SDL_Keysym& keysym, InputState& input, bool& changed) {
   dropText_ = false;
+  if (isFullScreenKey(keysym)) {
+    toggleFullScreen();
+    return;
+  }
   KeyModifier modifier = modifierOf(keysym.mod);
   bool alnum = (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) ||
                (keysym.sym >= SDLK_0 && keysym.sym <= SDLK_9);

@@ -52,9 +52,10 @@ bool askForPrinter(ProgramState& st, const std::string& reason) {
   FormEvent e;
   do {
     e = waitEvent(kit);
-  } while (!(e.activated && (e.field == 1 || e.field == 2)));
+  } while (!(e.activated && (e.field == 1 || e.field == 2)) && e.key != key::Esc);
   closeWindow(kit, handle);
-  return e.field == 1;
+  // Esc closes the warning as cancel does.
+  return e.activated && e.field == 1;
 }
 
 struct PrintChoice {

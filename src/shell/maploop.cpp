@@ -1,6 +1,7 @@
 // The map screen loop: the button bar beside the map (main menu, previous and next place
 // in the current order, help page), the place pointer toggled by the right mouse button
-// or the space bar, and the help page of the map screen.
+// or the space bar, the help page of the map screen, and Ctrl+C copying the current
+// place.
 #include "shell/maploop.h"
 
 #include "map/places_draw.h"
@@ -64,8 +65,18 @@ void showHelpPage(ProgramState& st) {
   printMarked(kit, handle, 3, 14, 0x70, cp("verschwinden."));
   beginForm(kit, handle, 1, 1);
   addButton(kit, 1, 21, 19, 0, 0, kOkPictures);
+  // OK, Esc or a click beside the window close it, as they close the other help windows.
+  reportClicksOutside(kit);
   waitForActivation(kit);
   closeWindow(kit, handle);
+}
+
+// Ctrl+C on the map screen: the current place as "01067 Dresden" on the clipboard.
+void copyCurrentPlace(ProgramState& st) {
+  const std::string code = trimmedText(st.placeRecord.F1);
+  const std::string name = trimmedText(st.placeRecord.F2);
+  if (code.empty() || st.platform.display == nullptr) return;
+  st.platform.display->setClipboardText(cp437ToUtf8(code + " " + name));
 }
 
 // The pointer stays until a key or the right button; a left click leaves it.
@@ -147,6 +158,7 @@ void mapScreenLoop(ProgramState& st) {
       checkpoint(st.tables);
       if (end) return;
     }
+    if (event.key == key::CtrlC) copyCurrentPlace(st);
     if (mouseStatus(st.kit).buttons == 2 || event.key == key::Space) togglePlacePointer(st);
   }
 }

@@ -148,6 +148,38 @@ bool editInput(FormField& f, int key) {
   return true;
 }
 
+// Pastes code page 437 text into an input field as if it were typed, the field's allowed
+// characters included; it stops once the field's last cell is written, so that a longer
+// text does not push out what was pasted first.
+bool pasteInput(FormField& f, const std::string& bytes) {
+  const int last = static_cast<int>(f.text.size()) - 1;
+  if (last < 0) return false;
+  for (char c : bytes) {
+    if (!f.allowed.empty() && f.allowed.find(c) == std::string::npos) continue;
+    const bool atLast = f.cursor == last;
+    editInput(f, static_cast<uint8_t>(c));
+    if (atLast) break;
+  }
+  return true;
+}
+
+// The keys that paste: Ctrl+V and Shift+Insert the clipboard, the middle button the
+// primary selection.
+bool isPasteKey(int key) {
+  return key == key::CtrlV || key == key::ShiftInsert || key == key::PastePrimary;
+}
+
+// An input field's part of a key: a paste, Ctrl+C (copies the text without its trailing
+// blanks) or an editing key; true when the field changed or took the key.
+bool inputFieldKey(WindowKit& kit, FormField& f, int key) {
+  if (isPasteKey(key)) return pasteInput(f, pastedText(kit, key == key::PastePrimary));
+  if (key == key::CtrlC) {
+    copyText(kit, f.text);
+    return false;
+  }
+  return editInput(f, key);
+}
+
 bool moveNumber(FormField& f, int key) {
   switch (key) {
     case key::Left:
@@ -238,8 +270,24 @@ bool usesUpAndDown(const FormField* f) {
   return f && (f->kind == FieldKind::NumberField || f->kind == FieldKind::PickList || isRadio(*f));
 }
 
+// The form's help button: the first button showing the help pictures; 0 for none.
+int helpButton(const WindowKit& kit) {
+  for (int id = 1; id <= fieldCount(kit); ++id) {
+    const FormField* f = findField(kit, id);
+    if (f && f->kind == FieldKind::Button && f->pictures.off == kHelpPictures.off) return id;
+  }
+  return 0;
+}
+
 FormEvent handleKey(WindowKit& kit, int key) {
   int id = kit.form.focus;
+  if (key == key::F1) {
+    // F1 presses the help button as a click would, but leaves the focus where it is.
+    int help = helpButton(kit);
+    if (help == 0) return {id, false, key};
+    activate(kit, help);
+    return {help, true, key};
+  }
   FormField* f = findField(kit, id);
   const bool focusKey = key == key::Tab || key == key::ShiftTab ||
                         ((key == key::Up || key == key::Down) && !usesUpAndDown(f));
@@ -257,7 +305,7 @@ FormEvent handleKey(WindowKit& kit, int key) {
   bool changed = false;
   switch (f->kind) {
     case FieldKind::InputField:
-      changed = editInput(*f, key);
+      changed = inputFieldKey(kit, *f, key);
       break;
     case FieldKind::NumberField:
       changed = moveNumber(*f, key);
@@ -344,6 +392,29 @@ bool handleClick(WindowKit& kit, int x, int y, FormEvent& event) {
   return false;
 }
 
+// Wheel notches (+ up) over the form: the pick list under the pointer, else the focused
+// one, shows three lines further per notch, its cursor kept on the lines shown. False
+// when no list moved.
+bool turnWheel(WindowKit& kit, const MouseState& m, int notches, FormEvent& event) {
+  int id = 0;
+  for (int i = 1; i <= fieldCount(kit) && id == 0; ++i) {
+    const FormField* f = findField(kit, i);
+    if (f && f->kind == FieldKind::PickList && contains(fieldHitRect(kit, *f), m.x, m.y)) id = i;
+  }
+  if (id == 0) id = kit.form.focus;
+  FormField* f = findField(kit, id);
+  if (!f || f->kind != FieldKind::PickList) return false;
+  constexpr int kWheelLines = 3;
+  const int top = std::clamp(f->top - notches * kWheelLines * f->columns, 0, lastTop(*f));
+  if (top == f->top) return false;
+  f->top = top;
+  f->current = std::clamp(f->current, top, top + f->rows * f->columns - 1);
+  f->current = std::min(f->current, pickListLines(*f) - 1);
+  drawField(kit, id);
+  event = {id, false, 0};
+  return true;
+}
+
 }  // namespace
 
 FormEvent waitEvent(WindowKit& kit) {
@@ -353,20 +424,30 @@ FormEvent waitEvent(WindowKit& kit) {
     presentNow(p);
     if (int key = pollKey(p)) return handleKey(kit, key);
     MouseState m = readKitMouse(kit);
+    FormEvent event;
+    // Without a mouse driver there is no wheel either.
+    const bool mouse = p.display == nullptr || p.display->mouseDriverPresent();
+    if (int notches = takeWheel(p); notches != 0 && mouse && turnWheel(kit, m, notches, event))
+      return event;
     int pressed = m.buttons & ~kit.lastMouseButtons;
     kit.lastMouseButtons = m.buttons;
     if (pressed & 2) {
       kit.unreadPress = 2;
       return {0, false, 0};
     }
-    FormEvent event;
     if ((pressed & 1) && handleClick(kit, m.x, m.y, event)) return event;
+    if ((pressed & 1) && kit.form.reportClicksOutside) {
+      const Window* w = findWindow(kit, kit.form.window);
+      if (w && !contains(windowRect(*w), m.x, m.y)) return {0, false, 0, true};
+    }
     waitInput(p);
   }
 }
 
 void waitForActivation(WindowKit& kit) {
-  while (!waitEvent(kit).activated) {
+  for (;;) {
+    FormEvent e = waitEvent(kit);
+    if (e.activated || e.key == key::Esc || e.outside) return;
   }
 }
 

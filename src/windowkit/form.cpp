@@ -267,6 +267,8 @@ void beginForm(WindowKit& kit, int handle, int fieldCount, int focus) {
   kit.form.window = handle;
   kit.form.fields.resize(size_t(std::max(fieldCount, 0)) + 1);
   kit.form.focus = focus;
+  // A wheel turned while no form was waiting (over the map) does not move the new form.
+  if (kit.platform) kit.platform->input.wheel = 0;
 }
 
 void addButton(WindowKit& kit, int id, int column, int row, int group, int state,
@@ -375,6 +377,10 @@ void addPickList(WindowKit& kit, int id, const std::vector<std::string>& list,
 
 void reserveSpaceKey(WindowKit& kit) {
   kit.form.spaceActivates = false;
+}
+
+void reportClicksOutside(WindowKit& kit) {
+  kit.form.reportClicksOutside = true;
 }
 
 void setFocus(WindowKit& kit, int id) {

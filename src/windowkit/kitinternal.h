@@ -23,6 +23,19 @@ void printClipped(WindowKit& kit, const Window& w, int column, int row, uint8_t 
 // Fills interior cells with blanks.
 void blankCells(WindowKit& kit, const Window& w, int column, int row, int count, uint8_t attr);
 
+// The window's screen pixels, frame included (shadow not).
+inline Rect windowRect(const Window& w) {
+  return {(w.left - 1) * kCellWidth, (w.top - 1) * kCellHeight, w.right * kCellWidth - 1,
+          w.bottom * kCellHeight - 1};
+}
+
+// The clipboard (or with `primary` the primary selection) as code page 437 text that can
+// be typed: up to its first line break or character without a code page 437 form.
+std::string pastedText(WindowKit& kit, bool primary);
+// Puts an input field's text, without trailing blanks, on the clipboard (nothing when it
+// is blank).
+void copyText(WindowKit& kit, const std::string& cp437Text);
+
 FormField* findField(WindowKit& kit, int id);
 const FormField* findField(const WindowKit& kit, int id);
 // Screen pixel rectangle a field answers mouse presses in.

@@ -59,6 +59,13 @@
 //     to a changed value.
 //   * Input field: characters outside its allowed set are ignored (still reported);
 //     Backspace and Delete remove, Insert toggles insert/overwrite (insert at first).
+//   * Input field: Ctrl+V and Shift+Insert paste the clipboard, the middle mouse button
+//     the primary selection, at the cursor as if typed (up to the first line break, and
+//     no further than the field's last cell); Ctrl+C copies the field's text.
+//   * F1 presses the form's help button (pictures 29/30) without moving the focus:
+//     {help button, true, F1}; a form without one reports {focus, false, F1}.
+//   * The mouse wheel moves the pick list under the pointer (else the focused one) by
+//     three lines a notch: {list, false, 0}; elsewhere it does nothing.
 //   * Any other key (function keys, Alt+letters, Shift+F10 = 0x5D00, arrows on a plain
 //     button...) is not consumed: {focus, false, key}.
 //   * Left mouse press on a field focuses it and activates it: {id, true, 0} (a number
@@ -200,6 +207,7 @@ struct Form {
   std::vector<FormField> fields;  // index = field id; [0] unused
   int focus = 0;
   bool spaceActivates = true;
+  bool reportClicksOutside = false;  // a left press outside the window ends waitEvent
 };
 
 // The saved form of formStateBuffer: a form kept across a nested form.
@@ -210,7 +218,8 @@ struct FormBuffer {
 struct FormEvent {
   int field = 0;
   bool activated = false;
-  int key = 0;  // code page 437 character, or scan code * 256; 0 for mouse presses
+  int key = 0;           // code page 437 character, or scan code * 256; 0 for mouse presses
+  bool outside = false;  // a left press outside the form's window (reportClicksOutside)
 };
 
 struct WindowKit {
@@ -336,12 +345,15 @@ void addPickList(WindowKit& kit, int id, const std::vector<std::string>& list,
                  const PickListLayout& layout);
 // Space is reported as a key instead of activating buttons in the current form.
 void reserveSpaceKey(WindowKit& kit);
+// A left press outside the current form's window is reported: {0, false, 0, outside}.
+void reportClicksOutside(WindowKit& kit);
 void setFocus(WindowKit& kit, int id);
 int focusedField(const WindowKit& kit);
 
 FormEvent waitEvent(WindowKit& kit);
-// Waits until a field of the form is activated; every other event is read and dropped.
-// The wait of a box with one button.
+// Waits until a field of the form is activated or Esc is pressed (or, after
+// reportClicksOutside, a left press outside the window); every other event is read and
+// dropped. The wait of a box with one button.
 void waitForActivation(WindowKit& kit);
 
 // State of a button, check box or option field; line (from 1) of a pick list; value of a
