@@ -35,6 +35,19 @@ struct Probe {
   return false;
 }
 
+// A code with the country's prefix, as address lists write it: "D-80331", "D 80331",
+// "DE-80331" and "DE80331" stand for 80331 (four or five digits after the prefix). Any
+// other text is returned as it is.
+std::string_view withoutCountryPrefix(std::string_view s) {
+  size_t at = s.size() > 1 && s[1] == 'E' ? 2 : 1;
+  if (at < s.size() && (s[at] == '-' || s[at] == ' '))
+    ++at;
+  else if (at == 1)
+    return s;  // "D80331" is no way of writing a German code
+  const std::string_view code = s.substr(at);
+  return (code.size() == 4 || code.size() == 5) && allDigits(code) ? code : s;
+}
+
 }  // namespace
 
 void CodeTable::build(const std::vector<PlaceRecord>& rows) {
@@ -81,6 +94,10 @@ PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps)
   size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
+  if (b < e && text[b] == 'D') {
+    const std::string_view code = withoutCountryPrefix(text.substr(b, e - b));
+    b = static_cast<size_t>(code.data() - text.data());
+  }
   const size_t length = e - b;
   if (length == 0 || length > kCodeLength || !table.lookedUp[length]) return {};
   char code[kCodeLength];
