@@ -35,19 +35,6 @@ struct Probe {
   return false;
 }
 
-// A code with the country's prefix, as address lists write it: "D-80331", "D 80331",
-// "DE-80331" and "DE80331" stand for 80331 (four or five digits after the prefix). Any
-// other text is returned as it is.
-std::string_view withoutCountryPrefix(std::string_view s) {
-  size_t at = s.size() > 1 && s[1] == 'E' ? 2 : 1;
-  if (at < s.size() && (s[at] == '-' || s[at] == ' '))
-    ++at;
-  else if (at == 1)
-    return s;  // "D80331" is no way of writing a German code
-  const std::string_view code = s.substr(at);
-  return (code.size() == 4 || code.size() == 5) && allDigits(code) ? code : s;
-}
-
 }  // namespace
 
 void CodeTable::build(const std::vector<PlaceRecord>& rows) {
@@ -88,6 +75,17 @@ void indexPlzTable(PlzTable& table) {
     table.lookedUp[code.size()] = true;
     if (code.size() == 5 && allDigits(code)) table.leadingZero = true;
   }
+}
+
+std::string_view withoutCountryPrefix(std::string_view s) {
+  if (s.empty() || s[0] != 'D') return s;
+  size_t at = s.size() > 1 && s[1] == 'E' ? 2 : 1;
+  if (at < s.size() && (s[at] == '-' || s[at] == ' '))
+    ++at;
+  else if (at == 1)
+    return s;  // "D80331" is no way of writing a German code
+  const std::string_view code = s.substr(at);
+  return (code.size() == 4 || code.size() == 5) && allDigits(code) ? code : s;
 }
 
 PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps) {

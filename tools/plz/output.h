@@ -88,9 +88,13 @@ inline constexpr std::string_view kExact = "exact", kRounded = "rounded",
                                   kNotACode = "not a code", kNoCode = "no code";
 
 // A field with a letter in it (an ASCII letter or any byte of a character beyond ASCII)
-// is a word, not a postal code: a field looked up and not found is "not a code" then.
+// besides a country's prefix is a word, not a postal code: a field looked up and not
+// found is "not a code" then. (Only fields not found are asked, so the lookup's speed is
+// not touched.)
 inline bool hasLetter(std::string_view text) {
-  for (const char c : text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  for (const char c : withoutCountryPrefix(text)) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= 0x80 || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z')) return true;
   }

@@ -309,7 +309,10 @@ int openSheet(const std::string& host, SheetKind kind, OpenTable& t) {
     if (!t.xlsx->open(std::move(bytes))) return kDbfNotDbase;
     names = &t.xlsx->names();
   }
-  for (const std::string& name : *names)
+  // The names in the program's code page, told apart again where two became one there.
+  std::vector<std::string> shown;
+  for (const std::string& name : *names) shown.push_back(utf8ToCp437(name));
+  for (const std::string& name : sheetFieldNames(shown))
     t.header.fields.push_back({.name = name, .type = 'C', .length = kSheetFieldLength});
   return 0;
 }
