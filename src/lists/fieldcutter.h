@@ -38,7 +38,7 @@ class FieldCutter {
   uint64_t field() const { return field_; }
 
  private:
-  static constexpr size_t kLongest = 6;  // the longest field handed on
+  static constexpr size_t kLongest = 6;          // the longest field handed on
   static constexpr size_t kLongestPrefixed = 8;  // the same with the country's prefix
   static size_t longestFrom(char first) { return first == 'D' ? kLongestPrefixed : kLongest; }
   void reset() { length_ = blanks_ = 0, tooLong_ = false; }

@@ -389,7 +389,8 @@ void lookUpTextRecords(int fd, const std::string& name, const ListSettings& sett
   if (::lseek(fd, 0, SEEK_SET) != 0) {
     char path[] = "/tmp/vemo-plz-list.XXXXXX";
     copy.fd = ::mkstemp(path);
-    if (copy.fd < 0) throw ListFailed{"cannot make a temporary file: " + std::string(std::strerror(errno))};
+    if (copy.fd < 0)
+      throw ListFailed{"cannot make a temporary file: " + std::string(std::strerror(errno))};
     ::unlink(path);
   }
   size_t columns = 1;

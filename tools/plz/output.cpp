@@ -124,7 +124,9 @@ RowWriter::RowWriter(Output& out, Format format, const PlzTable& table, bool for
     : out_(out),
       format_(format),
       table_(table),
-      separator_(format == Format::Tsv ? '\t' : forSpreadsheets ? ';' : ','),
+      separator_(format == Format::Tsv ? '\t'
+                 : forSpreadsheets     ? ';'
+                                       : ','),
       forSpreadsheets_(forSpreadsheets && format == Format::Csv) {
   if (format_ == Format::Xlsx) {
     workbook_ = std::make_unique<Workbook>();
