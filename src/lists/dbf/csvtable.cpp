@@ -9,7 +9,9 @@ namespace vemo {
 
 namespace {
 
-constexpr size_t kBlock = 1 << 20;
+// Blocks read at a time: from 4 KiB, doubled after each full one up to 1 MiB, so that a
+// small table costs little and a large one few reads.
+constexpr size_t kFirstBlock = 4096, kBlock = 1 << 20;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The characters of Windows-1252's codes 0x80-0x9F (0xFFFD where it has none); from 0xA0
@@ -182,16 +184,22 @@ std::vector<std::string> sheetFieldNames(const std::vector<std::string>& header)
   return names;
 }
 
+std::string_view CsvTable::readSome() {
+  if (block_.empty()) block_.resize(kFirstBlock);
+  const size_t got = std::fread(block_.data(), 1, block_.size(), file_.get());
+  const std::string_view bytes(block_.data(), got);
+  if (got == block_.size() && got < kBlock) block_.resize(got * 2);
+  return bytes;
+}
+
 bool CsvTable::open(std::FILE* file) {
   file_.reset(file);
-  std::string block(kBlock, '\0'), head;
+  std::string head;
   Utf8Check check;
-  bool first = true;
-  size_t got = 0;
-  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
-    const std::string_view bytes(block.data(), got);
-    if (first) head.assign(bytes);
-    first = false;
+  for (std::string_view bytes; !(bytes = readSome()).empty();) {
+    // The header line for the delimiter, in the first 64 KiB.
+    if (head.size() < kFirstBlock * 16)
+      head.append(bytes.substr(0, kFirstBlock * 16 - head.size()));
     check.feed(bytes);
   }
   if (std::ferror(file)) return false;
@@ -219,11 +227,9 @@ bool CsvTable::rewind() {
 }
 
 bool CsvTable::readBlock() {
-  std::string block(kBlock, '\0');
-  const size_t got = std::fread(block.data(), 1, block.size(), file_.get());
-  if (got > 0) {
-    block.resize(got);
-    cutter_.feed(block, ready_);
+  const std::string_view bytes = readSome();
+  if (!bytes.empty()) {
+    cutter_.feed(bytes, ready_);
     return true;
   }
   failed_ = std::ferror(file_.get()) != 0;

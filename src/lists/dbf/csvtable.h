@@ -88,6 +88,7 @@ class CsvTable {
 
  private:
   bool readBlock();
+  std::string_view readSome();  // the next bytes of the file; empty at its end
 
   std::unique_ptr<std::FILE, FileCloser> file_;
   bool utf8_ = true;
@@ -95,6 +96,7 @@ class CsvTable {
   CsvCutter cutter_;
   std::deque<std::vector<std::string>> ready_;
   std::vector<std::string> names_;
+  std::vector<char> block_;
   bool atEnd_ = false, failed_ = false;
 };
 
