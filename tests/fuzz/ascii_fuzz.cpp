@@ -1,7 +1,8 @@
 // ASCII list lines: the field cutter gives trimmed fields of one to six bytes (eight for
-// one that begins with "D", a code with the country's prefix) with no delimiter in them, each with its line and its number in the line, the same whether the
-// text comes at once or in two pieces; its line ends are those of the text (CR, LF or
-// CR LF, and the end of a last line without one).
+// one that begins with "D", a code with the country's prefix) with no delimiter in them,
+// each with its line and its number in the line, the same whether the text comes at once
+// or in two pieces; its line ends are those of the text (CR, LF or CR LF, and the end of
+// a last line without one).
 #include <string>
 #include <vector>
 
