@@ -3,6 +3,7 @@
 // CR, LF and CR LF, NUL, quotes and separators in CSV), the list text as UTF-8, the
 // settings file, the summary, the place table's errors, dBASE tables, and the counts
 // against the import's for the same list.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <shapefil.h>
 #include <sys/mman.h>
@@ -245,6 +246,48 @@ TEST(PlzSettings, FromTheSettingsFileOrTheDefaults) {
 
   EXPECT_EQ(delimiterSetOf(","), "," + std::string(15, ' '));
   EXPECT_EQ(delimiterSetOf(std::string(20, ';')), std::string(16, ';'));
+}
+
+// A row a record: every field of the line under field1 ... as many as the widest line
+// has, then the record's best hit; the same from a file and from a pipe, which is read
+// through a temporary file.
+TEST(PlzRecords, TextListsJoinBackWhetherFileOrPipe) {
+  const PlzTable table = fiveDigitTable();
+  const std::string list =
+      "\xEF\xBB\xBFKrause;Str. 5;99999;1641;01641\r\nMeier;D-80331\n\nx;01070;\"a,b\"\r";
+  const char* rows =
+      "Krause,Str.,5,99999,1641,01641,rounded,01640,Coswig,13.5831,51.1320|"
+      "Meier,D-80331,,,,,exact,80331,München,11.5755,48.1374|"
+      ",,,,,,no code,,,,|"
+      "x,01070,\"\"\"a,b\"\"\",,,,no position,01070,Ohnelage,,";
+  TempDir dir;
+  writeFile(dir.path() / "liste.txt", list);
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a file");
+    int fd = ::open((dir.path() / "liste.txt").c_str(), O_RDONLY);
+    int ends[2] = {-1, -1};
+    if (pipe) {
+      ASSERT_EQ(::pipe(ends), 0);
+      ASSERT_EQ(::write(ends[1], list.data(), list.size()), static_cast<ssize_t>(list.size()));
+      ::close(ends[1]);
+      ::close(fd);
+      fd = ends[0];
+    }
+    Captured captured;
+    RowWriter writer(captured.out, Format::Csv, table);
+    Tally tally;
+    lookUpTextRecords(fd, "liste.txt", {std::string(kDefaultSet), 1}, table, writer, tally);
+    writer.end();
+    ::close(fd);
+    const std::string out = captured.text();
+    EXPECT_EQ(out.substr(0, out.find("\r\n")),
+              "field1,field2,field3,field4,field5,field6,outcome,plz,name,longitude,latitude");
+    EXPECT_EQ(rowsOf(out), rows);
+    EXPECT_EQ(tally.records, 4u);
+    EXPECT_EQ(tally.rounded, 2u);
+    EXPECT_EQ(tally.notFound, 1u);
+    EXPECT_EQ(tally.noCode, 1u);
+  }
 }
 
 TEST(PlzSummary, TheResultWindowsLinesThenTheOtherCounts) {
