@@ -11,6 +11,7 @@ build_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsqlite3-dev libshp-dev zlib1g-dev libcups2-dev
   libcairo2-dev  # the header of the PDF page's library, loaded at the first page
+  libexpat1-dev libminizip-dev libxlsxwriter-dev  # spreadsheet tables in, workbooks out
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 netpbm clang-format
   shapelib  # dbfdump, the figure the DBF import benchmark is held against
@@ -20,6 +21,7 @@ build_packages=(
   lintian desktop-file-utils appstream  # the package test's checks of the package
   cups-filters   # its "Generic PDF Printer" and "Generic IPP Everywhere Printer" drivers
   poppler-utils  # pdftoppm: the tests render the pages the queues print
+  python3-openpyxl  # the reader the tests check vemo-plz's workbooks with
 )
 tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm
