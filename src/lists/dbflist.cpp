@@ -110,13 +110,13 @@ void importDbfList(ProgramState& st) {
   ListImport run(st);
   openImportWindows(run, "Orte aus DBF-Datei");
   beginImport(run);
-  std::string record, text;
+  std::string_view record, text;
   double recordNo = 0;
   for (;;) {
     recordNo += 1.0;
     if (ReadRecordDBF(f, recordNo, record) != 0) break;
     if (FieldTextDBF(f, 0, field, record, text) != 0) continue;
-    st.textLines[1] = text;
+    st.textLines[1].assign(text);
     matchPlz(run, text);
     if ((static_cast<uint64_t>(recordNo) & 4095) == 0) {
       paintImport(run);

@@ -38,7 +38,16 @@ struct Probe {
 }  // namespace
 
 void CodeTable::build(const std::vector<PlaceRecord>& rows) {
-  const uint64_t size = std::bit_ceil(std::max<uint64_t>(16, rows.size() * 2));
+  build(rows, rows.size());
+  // Many rows share a code: the table is made again at twice the number of codes, so
+  // that the slots a list's words reach stay within the processor's nearer caches.
+  const auto codes = static_cast<uint64_t>(
+      std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.key != 0; }));
+  if (std::bit_ceil(std::max<uint64_t>(16, codes * 2)) < slots_.size()) build(rows, codes);
+}
+
+void CodeTable::build(const std::vector<PlaceRecord>& rows, uint64_t codes) {
+  const uint64_t size = std::bit_ceil(std::max<uint64_t>(16, codes * 2));
   slots_.assign(size, Slot{});
   mask_ = size - 1;
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -47,6 +47,8 @@ class CodeTable {
   }
 
  private:
+  // The table of `codes` codes at most.
+  void build(const std::vector<PlaceRecord>& rows, uint64_t codes);
   struct Slot {
     uint64_t key = 0;  // 0: empty
     int row = kNoRow;

@@ -1,6 +1,6 @@
 // The DBF reader on shapelib's DBF functions, with the header check before opening, the
 // numbering of live records, and the file read in large blocks through shapelib's I/O
-// hooks.
+// hooks; the records are taken from those blocks as they are.
 #include "lists/dbf/dbfreader.h"
 
 #include <shapefil.h>
@@ -109,6 +109,18 @@ class BlockReader {
 
   SAOffset tell() const { return pos_; }
 
+  // The `size` bytes at `offset` in the file, within the block (read anew from there when
+  // they are not all in it), valid until the next read; nullptr when the file ends
+  // before them or a read fails.
+  const char* at(uint64_t offset, size_t size) {
+    if (offset >= blockStart_ && offset - blockStart_ <= block_.size() &&
+        block_.size() - (offset - blockStart_) >= size)
+      return block_.data() + (offset - blockStart_);
+    pos_ = offset;
+    if (!fill(size) || block_.size() < size) return nullptr;
+    return block_.data();
+  }
+
  private:
   static constexpr int kSeekFailed = -1;
 
@@ -117,7 +129,9 @@ class BlockReader {
   // Reads the block that starts at the position: false at the end of the file or on a
   // failing read.
   bool fill(size_t wanted) {
-    const bool onward = pos_ == blockStart_ + block_.size() && !block_.empty();
+    // Onward: from the end of the block, or from a record the block's end cut.
+    const bool onward =
+        !block_.empty() && pos_ > blockStart_ && pos_ <= blockStart_ + block_.size();
     size_t size = onward ? std::min(block_.size() * 2, kLargestBlock) : kFirstBlock;
     size = std::max(size, std::min(wanted, kLargestBlock));
     if (filePos_ != pos_) {
@@ -355,15 +369,19 @@ int FieldInfoDBF(int fileNo, int field, std::string& name, char& type, int& leng
   return 0;
 }
 
-int ReadRecordDBF(int fileNo, double recordNo, std::string& record) {
+int ReadRecordDBF(int fileNo, double recordNo, std::string_view& record) {
   OpenTable* t = tableOf(fileNo);
   if (!t) return kDbfNotOpen;
   if (!(recordNo >= 1.0) || recordNo > double(t->header.records)) return kDbfNoRecord;
   const auto wanted = static_cast<int64_t>(recordNo);
   if (wanted <= t->live) t->live = t->physical = 0;  // back to the start
-  DBFInfo* h = t->handle.get();
+  // shapelib opened the table; its records are taken straight from the reader's blocks,
+  // where shapelib would copy each one twice.
+  BlockReader* reader = readerOf(t->handle->fp);
+  const auto length = static_cast<size_t>(t->header.recordLength);
+  const auto first = static_cast<uint64_t>(t->header.headerLength);
   while (t->physical < static_cast<int64_t>(t->header.records)) {
-    const char* tuple = DBFReadTuple(h, static_cast<int>(t->physical));
+    const char* tuple = reader->at(first + static_cast<uint64_t>(t->physical) * length, length);
     if (!tuple) {
       t->readFailed = true;
       return kDbfReadFailed;
@@ -371,15 +389,30 @@ int ReadRecordDBF(int fileNo, double recordNo, std::string& record) {
     ++t->physical;
     if (tuple[0] == '*') continue;  // deleted
     if (++t->live == wanted) {
-      record.assign(tuple, static_cast<size_t>(t->header.recordLength));
+      record = {tuple, length};
       return 0;
     }
   }
   return kDbfNoRecord;
 }
 
-int FieldTextDBF(int fileNo, int /*option*/, std::string_view fieldName, std::string_view record,
+int ReadRecordDBF(int fileNo, double recordNo, std::string& record) {
+  std::string_view view;
+  const int rc = ReadRecordDBF(fileNo, recordNo, view);
+  if (rc == 0) record.assign(view);
+  return rc;
+}
+
+int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string_view record,
                  std::string& text) {
+  std::string_view view;
+  const int rc = FieldTextDBF(fileNo, option, fieldName, record, view);
+  if (rc == 0) text.assign(view);
+  return rc;
+}
+
+int FieldTextDBF(int fileNo, int /*option*/, std::string_view fieldName, std::string_view record,
+                 std::string_view& text) {
   OpenTable* t = tableOf(fileNo);
   if (!t) return kDbfNotOpen;
   const auto& fields = t->header.fields;
@@ -394,7 +427,7 @@ int FieldTextDBF(int fileNo, int /*option*/, std::string_view fieldName, std::st
   const auto offset = static_cast<size_t>(info.panFieldOffset[i]);
   const auto width = static_cast<size_t>(info.panFieldSize[i]);
   if (offset + width > record.size()) return kDbfNoSuchField;
-  text.assign(record.substr(offset, width));
+  text = record.substr(offset, width);
   return 0;
 }
 

@@ -70,9 +70,15 @@ int StatusDBF(int fileNo, DbfStatus& status);
 int FieldInfoDBF(int fileNo, int field, std::string& name, char& type, int& length, int& decimals);
 // The record's bytes (the deletion mark first), live record `recordNo` counted from 1.
 int ReadRecordDBF(int fileNo, double recordNo, std::string& record);
+// The same without a copy: the record's bytes where the reader holds them, valid until
+// the table's next read or its close.
+int ReadRecordDBF(int fileNo, double recordNo, std::string_view& record);
 // The bytes of the named field in a record that ReadRecordDBF gave (option 0).
 int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string_view record,
                  std::string& text);
+// The same as a part of `record`.
+int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string_view record,
+                 std::string_view& text);
 // Closes the table; kDbfReadFailed when a read had failed. The file is closed anyway.
 int CloseDBF(int fileNo, int option);
 
