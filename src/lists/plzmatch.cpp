@@ -151,7 +151,10 @@ void openImportWindows(ListImport& run, const std::string& nearbyTitle) {
 }
 
 void matchPlz(ListImport& run, std::string_view text) {
-  const PlzMatch m = lookUpPlz(run.table, text, run.st.settings.roundPlz);
+  markMatch(run, lookUpPlz(run.table, text, run.st.settings.roundPlz));
+}
+
+void markMatch(ListImport& run, const PlzMatch& m) {
   if (m.outcome == PlzOutcome::Exact || m.outcome == PlzOutcome::Rounded)
     recordHit(run, m.row, m.outcome == PlzOutcome::Rounded);
 }

@@ -74,6 +74,9 @@ void openImportWindows(ListImport& run, const std::string& nearbyTitle);
 // The lookup of one postal-code text (lookUpPlz with "runden"); a hit is marked on the
 // map, listed in the places window and counted.
 void matchPlz(ListImport& run, std::string_view text);
+// The same for a lookup already made: an import that looks up many texts in one go and
+// then marks them lets the processor overlap the lookups' reads of the code table.
+void markMatch(ListImport& run, const PlzMatch& m);
 // Paints the places window and the counts when the last frame is older than about
 // 1/60 s (`now`: at once); the place of the last hit becomes the current place then.
 void paintImport(ListImport& run, bool now = false);

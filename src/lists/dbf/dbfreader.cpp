@@ -62,8 +62,10 @@ bool knownVersion(uint8_t v) {
 // where the last block ended doubles the block each time, from kFirstBlock up to
 // kLargestBlock; a read elsewhere starts again small. So a small table is read much as it
 // is asked for, and a table that shrinks while it is read is noticed at the next block.
+// The largest block stays within the processor's second-level cache, so that the records
+// are read from there rather than from memory, beside the tables an import looks them up in.
 constexpr size_t kFirstBlock = 4096;
-constexpr size_t kLargestBlock = 1 << 20;
+constexpr size_t kLargestBlock = 128 << 10;
 
 class BlockReader {
  public:
@@ -369,31 +371,61 @@ int FieldInfoDBF(int fileNo, int field, std::string& name, char& type, int& leng
   return 0;
 }
 
-int ReadRecordDBF(int fileNo, double recordNo, std::string_view& record) {
-  OpenTable* t = tableOf(fileNo);
-  if (!t) return kDbfNotOpen;
-  if (!(recordNo >= 1.0) || recordNo > double(t->header.records)) return kDbfNoRecord;
+namespace {
+
+// Live record `recordNo` of an open table, as ReadRecordDBF.
+int readRecord(OpenTable& t, double recordNo, std::string_view& record) {
+  if (!(recordNo >= 1.0) || recordNo > double(t.header.records)) return kDbfNoRecord;
   const auto wanted = static_cast<int64_t>(recordNo);
-  if (wanted <= t->live) t->live = t->physical = 0;  // back to the start
+  if (wanted <= t.live) t.live = t.physical = 0;  // back to the start
   // shapelib opened the table; its records are taken straight from the reader's blocks,
   // where shapelib would copy each one twice.
-  BlockReader* reader = readerOf(t->handle->fp);
-  const auto length = static_cast<size_t>(t->header.recordLength);
-  const auto first = static_cast<uint64_t>(t->header.headerLength);
-  while (t->physical < static_cast<int64_t>(t->header.records)) {
-    const char* tuple = reader->at(first + static_cast<uint64_t>(t->physical) * length, length);
+  BlockReader* reader = readerOf(t.handle->fp);
+  const auto length = static_cast<size_t>(t.header.recordLength);
+  const auto first = static_cast<uint64_t>(t.header.headerLength);
+  while (t.physical < static_cast<int64_t>(t.header.records)) {
+    const char* tuple = reader->at(first + static_cast<uint64_t>(t.physical) * length, length);
     if (!tuple) {
-      t->readFailed = true;
+      t.readFailed = true;
       return kDbfReadFailed;
     }
-    ++t->physical;
+    ++t.physical;
     if (tuple[0] == '*') continue;  // deleted
-    if (++t->live == wanted) {
+    if (++t.live == wanted) {
       record = {tuple, length};
       return 0;
     }
   }
   return kDbfNoRecord;
+}
+
+// The index of the named field (the one found last is tried first), or the fields' count.
+size_t fieldIndexOf(OpenTable& t, std::string_view fieldName) {
+  const auto& fields = t.header.fields;
+  size_t i = t.lastField;
+  if (i < fields.size() && fields[i].name == fieldName) return i;
+  for (i = 0; i < fields.size() && fields[i].name != fieldName; ++i) {
+  }
+  if (i < fields.size()) t.lastField = i;
+  return i;
+}
+
+// Field `i` of a record, as FieldTextDBF.
+int fieldText(const OpenTable& t, size_t i, std::string_view record, std::string_view& text) {
+  if (i >= t.header.fields.size()) return kDbfNoSuchField;
+  const DBFInfo& info = *t.handle;
+  const auto offset = static_cast<size_t>(info.panFieldOffset[i]);
+  const auto width = static_cast<size_t>(info.panFieldSize[i]);
+  if (offset + width > record.size()) return kDbfNoSuchField;
+  text = record.substr(offset, width);
+  return 0;
+}
+
+}  // namespace
+
+int ReadRecordDBF(int fileNo, double recordNo, std::string_view& record) {
+  OpenTable* t = tableOf(fileNo);
+  return t ? readRecord(*t, recordNo, record) : kDbfNotOpen;
 }
 
 int ReadRecordDBF(int fileNo, double recordNo, std::string& record) {
@@ -415,19 +447,21 @@ int FieldTextDBF(int fileNo, int /*option*/, std::string_view fieldName, std::st
                  std::string_view& text) {
   OpenTable* t = tableOf(fileNo);
   if (!t) return kDbfNotOpen;
-  const auto& fields = t->header.fields;
-  size_t i = t->lastField;
-  if (i >= fields.size() || fields[i].name != fieldName) {
-    for (i = 0; i < fields.size() && fields[i].name != fieldName; ++i) {
-    }
-    if (i == fields.size()) return kDbfNoSuchField;
-    t->lastField = i;
+  return fieldText(*t, fieldIndexOf(*t, fieldName), record, text);
+}
+
+int ReadFieldsDBF(int fileNo, double& recordNo, std::string_view fieldName, size_t count,
+                  std::string& texts, std::vector<size_t>& ends) {
+  OpenTable* t = tableOf(fileNo);
+  if (!t) return kDbfNotOpen;
+  const size_t field = fieldIndexOf(*t, fieldName);
+  std::string_view record, text;
+  for (size_t n = 0; n < count; ++n, recordNo += 1.0) {
+    if (const int rc = readRecord(*t, recordNo, record); rc != 0) return rc;
+    if (fieldText(*t, field, record, text) != 0) continue;
+    texts.append(text);
+    ends.push_back(texts.size());
   }
-  const DBFInfo& info = *t->handle;
-  const auto offset = static_cast<size_t>(info.panFieldOffset[i]);
-  const auto width = static_cast<size_t>(info.panFieldSize[i]);
-  if (offset + width > record.size()) return kDbfNoSuchField;
-  text = record.substr(offset, width);
   return 0;
 }
 

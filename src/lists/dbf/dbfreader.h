@@ -79,6 +79,12 @@ int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string
 // The same as a part of `record`.
 int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string_view record,
                  std::string_view& text);
+// ReadRecordDBF and FieldTextDBF of `count` records from `recordNo` on, which is left at
+// the record after them: each field's text is appended to `texts` and its end there to
+// `ends` (a record without the field is passed over). 0, or the error of the read that
+// ended the run (kDbfNoRecord after the last record), the fields before it kept.
+int ReadFieldsDBF(int fileNo, double& recordNo, std::string_view fieldName, size_t count,
+                  std::string& texts, std::vector<size_t>& ends);
 // Closes the table; kDbfReadFailed when a read had failed. The file is closed anyway.
 int CloseDBF(int fileNo, int option);
 
