@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -62,6 +64,7 @@ NR == FNR {
     z = "0" t
     if (k == 4 && t ~ /^[0-9]+$/ && z in row) { print FNR "," i "," t ",exact" row[z]; continue }
     if (t in lost) { print FNR "," i "," t ",no position" lost[t]; continue }
+    if (t ~ /[A-Za-z\200-\377]/) { print FNR "," i "," t ",not a code,,,,"; continue }
     print FNR "," i "," t ",not found,,,,"
   }
   if (!hit) print FNR ",,,no code,,,,"
@@ -213,6 +216,11 @@ void plainLoop(const PlzData& data, const fs::path& listPath, const fs::path& ou
         rows += ",exact", rows += it->second;
       } else if (auto l = lost.find(t); l != lost.end()) {
         rows += ",no position", rows += l->second;
+      } else if (std::any_of(t.begin(), t.end(), [](char c) {
+                   const auto b = static_cast<unsigned char>(c);
+                   return b >= 0x80 || std::isalpha(b);
+                 })) {
+        rows += ",not a code,,,,\r\n";
       } else {
         rows += ",not found,,,,\r\n";
       }

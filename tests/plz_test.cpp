@@ -3,6 +3,7 @@
 // CR, LF and CR LF, NUL, quotes and separators in CSV), the list text as UTF-8, the
 // settings file, the summary, the place table's errors, dBASE tables, and the counts
 // against the import's for the same list.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <shapefil.h>
 #include <sys/mman.h>
@@ -93,7 +94,7 @@ TEST(PlzRows, RecordCases) {
   } cases[] = {
       // Both hits of a line, each with its field number; the word of five letters too.
       {"Kunde 80331;Hauptstr. 5;20095;Hamburg", kDefaultSet, 0,
-       "1,1,Kunde,not found,,,,|1,2,80331,exact,80331,München,11.5755,48.1374|"
+       "1,1,Kunde,not a code,,,,|1,2,80331,exact,80331,München,11.5755,48.1374|"
        "1,5,20095,exact,20095,Hamburg,9.9930,53.5507"},
       {"01067,20095", "," + std::string(15, ' '), 0,  // the set from the settings
        "1,1,01067,exact,01067,Dresden,13.7383,51.0509|1,2,20095,exact,20095,Hamburg,9.9930,53."
@@ -116,7 +117,7 @@ TEST(PlzRows, RecordCases) {
        "1,3,01071,no position,01070,Ohnelage,,"},
       // Records without a field of a code's length, empty lines included.
       {"Meier;Hauptstraße 5\n\n01067", kDefaultSet, 0,
-       "1,1,Meier,not found,,,,|2,,,no code,,,,|3,1,01067,exact,01067,Dresden,13.7383,51.0509"},
+       "1,1,Meier,not a code,,,,|2,,,no code,,,,|3,1,01067,exact,01067,Dresden,13.7383,51.0509"},
       {"Bäckerei;Am Weg 1", kDefaultSet, 0, "1,,,no code,,,,"},
       // The byte order mark; CR LF, LF and CR line ends.
       {"\xEF\xBB\xBF"
@@ -129,10 +130,18 @@ TEST(PlzRows, RecordCases) {
       // NUL and other control bytes are characters of the field, shown as the program
       // shows them; a byte that is no UTF-8 as its code page 437 character.
       {"01" + std::string(1, '\0') + "67;\x01" + "2345;K\x94ln", kDefaultSet, 0,
-       "1,1,01 67,not found,,,,|1,2,☺2345,not found,,,,|1,3,Köln,not found,,,,"},
+       "1,1,01 67,not found,,,,|1,2,☺2345,not found,,,,|1,3,Köln,not a code,,,,"},
       // Separators and quotes inside a field are quoted for CSV.
       {"a,\"b\";01067", semicolons, 0,
-       "1,1,\"a,\"\"b\"\"\",not found,,,,|1,2,01067,exact,01067,Dresden,13.7383,51.0509"},
+       "1,1,\"a,\"\"b\"\"\",not a code,,,,|1,2,01067,exact,01067,Dresden,13.7383,51.0509"},
+      // The country's prefix before a code; a prefix before no code, or one not ours.
+      {"D-80331;DE80331;DE-1067;Str.;99999", kDefaultSet, 0,
+       "1,1,D-80331,exact,80331,München,11.5755,48.1374|1,2,DE80331,exact,80331,München,11."
+       "5755,48.1374|1,3,DE-1067,exact,01067,Dresden,13.7383,51.0509|1,4,Str.,not a code,,,,|"
+       "1,5,99999,not found,,,,"},
+      {"D 80331;DE-8033;D80331;A-1010", semicolons, 0,
+       "1,1,D 80331,exact,80331,München,11.5755,48.1374|1,2,DE-8033,not found,,,,|"
+       "1,3,D80331,not a code,,,,|1,4,A-1010,not a code,,,,"},
       {"", kDefaultSet, 0, ""},
   };
   for (const auto& c : cases) {
@@ -239,11 +248,54 @@ TEST(PlzSettings, FromTheSettingsFileOrTheDefaults) {
   EXPECT_EQ(delimiterSetOf(std::string(20, ';')), std::string(16, ';'));
 }
 
+// A row a record: every field of the line under field1 ... as many as the widest line
+// has, then the record's best hit; the same from a file and from a pipe, which is read
+// through a temporary file.
+TEST(PlzRecords, TextListsJoinBackWhetherFileOrPipe) {
+  const PlzTable table = fiveDigitTable();
+  const std::string list =
+      "\xEF\xBB\xBFKrause;Str. 5;99999;1641;01641\r\nMeier;D-80331\n\nx;01070;\"a,b\"\r";
+  const char* rows =
+      "Krause,Str.,5,99999,1641,01641,rounded,01640,Coswig,13.5831,51.1320|"
+      "Meier,D-80331,,,,,exact,80331,München,11.5755,48.1374|"
+      ",,,,,,no code,,,,|"
+      "x,01070,\"\"\"a,b\"\"\",,,,no position,01070,Ohnelage,,";
+  TempDir dir;
+  writeFile(dir.path() / "liste.txt", list);
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a file");
+    int fd = ::open((dir.path() / "liste.txt").c_str(), O_RDONLY);
+    int ends[2] = {-1, -1};
+    if (pipe) {
+      ASSERT_EQ(::pipe(ends), 0);
+      ASSERT_EQ(::write(ends[1], list.data(), list.size()), static_cast<ssize_t>(list.size()));
+      ::close(ends[1]);
+      ::close(fd);
+      fd = ends[0];
+    }
+    Captured captured;
+    RowWriter writer(captured.out, Format::Csv, table);
+    Tally tally;
+    lookUpTextRecords(fd, "liste.txt", {std::string(kDefaultSet), 1}, table, writer, tally);
+    writer.end();
+    ::close(fd);
+    const std::string out = captured.text();
+    EXPECT_EQ(out.substr(0, out.find("\r\n")),
+              "field1,field2,field3,field4,field5,field6,outcome,plz,name,longitude,latitude");
+    EXPECT_EQ(rowsOf(out), rows);
+    EXPECT_EQ(tally.records, 4u);
+    EXPECT_EQ(tally.rounded, 2u);
+    EXPECT_EQ(tally.notFound, 1u);
+    EXPECT_EQ(tally.noCode, 1u);
+  }
+}
+
 TEST(PlzSummary, TheResultWindowsLinesThenTheOtherCounts) {
   Tally t;
-  t.records = 9, t.exact = 3, t.noPosition = 1, t.notFound = 2, t.noCode = 4;
+  t.records = 9, t.exact = 3, t.noPosition = 1, t.notFound = 2, t.noCode = 4, t.notACode = 5;
   EXPECT_EQ(summaryText(t),
-            "gefunden:  3\ngerundet:  0\nno position: 1\nnot found: 2\nno code: 4\nrecords: 9\n");
+            "gefunden:  3\ngerundet:  0\nno position: 1\nnot found: 2\nnot a code: 5\nno code: "
+            "4\nrecords: 9\n");
   t.exact = 0;  // the window shows no numbers before a first hit
   EXPECT_EQ(summaryText(t).substr(0, 20), "gefunden:\ngerundet:\n");
 }
@@ -298,7 +350,8 @@ TEST(PlzDbf, TheCodeFieldByNameOrNumber) {
     list.lookUp(1, table, &writer, tally);
     writer.end();
     EXPECT_EQ(rowsOf(captured.text()),
-              "1,2,01067,exact,01067,Dresden,13.7383,51.0509|2,2,D-01067,no code,,,,|"
+              "1,2,01067,exact,01067,Dresden,13.7383,51.0509|2,2,D-01067,exact,01067,Dresden,13."
+              "7383,51.0509|"
               "3,2,,no code,,,,|4,2,1641,rounded,01640,Coswig,13.5831,51.1320");
     EXPECT_EQ(tally.records, 4u);
   }

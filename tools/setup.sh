@@ -10,11 +10,13 @@ set -euo pipefail
 build_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsqlite3-dev libshp-dev zlib1g-dev libcups2-dev
+  libexpat1-dev libminizip-dev libxlsxwriter-dev  # spreadsheet tables in, workbooks out
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 netpbm clang-format
   shapelib  # dbfdump, the figure the DBF import benchmark is held against
   mawk      # the awk the list benchmarks are held against (the ASCII import, vemo-plz)
   cups      # the print service the print queue tests start privately
+  python3-openpyxl  # the reader the tests check vemo-plz's workbooks with
 )
 tool_packages=(
   console-setup-linux gmt gmt-gshhg-high nodejs npm

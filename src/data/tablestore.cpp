@@ -9,10 +9,14 @@
 #include "data/tablestore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
@@ -136,6 +140,7 @@ struct TableStoreState {
   // The cursor of the handle used last: a scan asks for it three times a row.
   int lastHandle = 0;
   Cursor* last = nullptr;
+  bool readOnly = false;  // files are opened for reading only
 };
 
 namespace {
@@ -456,14 +461,48 @@ void setPageCache(sqlite3* db, const std::string& path) {
   sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
+// A regular file this process may read.
+bool readableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+// The URI that opens a file on a read-only mount as immutable: SQLite then takes no lock
+// and looks for no journal, neither of which it could on such a mount.
+std::string immutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 Connection& connectionFor(TableStoreState& s, std::string_view file) {
   std::string path = std::filesystem::absolute(std::string(file)).lexically_normal().string();
   for (auto& c : s.connections)
     if (c->path == path) return *c;
-  if (int err = fileAccessErrorNumber(path)) raiseError(err);
+  int err = fileAccessErrorNumber(path);
+  if (s.readOnly && err != 0 && readableFile(path)) err = 0;
+  if (err) raiseError(err);
   sqlite3* db = nullptr;
   // A store and its connections belong to one thread: no locking around every call.
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  std::string name = path;
+  if (s.readOnly) {
+    flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    struct statvfs fs {};
+    if (::statvfs(path.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) {
+      name = immutableUri(path);
+      flags |= SQLITE_OPEN_URI;
+    }
+  }
+  int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     rc = db ? sqlite3_extended_errcode(db) : rc;
     sqlite3_close(db);
@@ -927,6 +966,10 @@ void open(TableStore& store, std::string_view file, std::string_view table, Layo
   cur.table = def;
   ++conn.users;
   s.cursors.emplace(handle, std::move(cur));
+}
+
+void openForReadingOnly(TableStore& store) {
+  store.state->readOnly = true;
 }
 
 int nextFreeHandle(const TableStore& store) {

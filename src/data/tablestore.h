@@ -25,6 +25,10 @@ struct TableStore {
 
 void open(TableStore& store, std::string_view file, std::string_view table, Layout layout,
           int handle);
+// The database files this store opens from now on are only read (a lookup that writes
+// nothing): a file the user may read but not write opens, and one on a read-only mount is
+// opened as immutable, since no program can change it there.
+void openForReadingOnly(TableStore& store);
 int nextFreeHandle(const TableStore& store);
 void close(TableStore& store, int handle);
 void closeAll(TableStore& store);

@@ -5,7 +5,8 @@
 // field). Fields are numbered from 1 in their line (two adjacent delimiters give an empty
 // field, which has its number too), lines from 1 in the text. Only fields whose text
 // without blanks at both ends has at most six characters are handed on (longer ones are
-// never a postal code), so a line of any length needs no memory. A UTF-8 byte order mark
+// never a postal code), or at most eight when it begins with "D" (a code with the
+// country's prefix, "DE-80331"), so a line of any length needs no memory. A UTF-8 byte order mark
 // at the very start is skipped.
 #pragma once
 
@@ -37,7 +38,9 @@ class FieldCutter {
   uint64_t field() const { return field_; }
 
  private:
-  static constexpr size_t kLongest = 6;  // the longest field handed on
+  static constexpr size_t kLongest = 6;          // the longest field handed on
+  static constexpr size_t kLongestPrefixed = 8;  // the same with the country's prefix
+  static size_t longestFrom(char first) { return first == 'D' ? kLongestPrefixed : kLongest; }
   void reset() { length_ = blanks_ = 0, tooLong_ = false; }
   static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
   template <typename F, typename L>
@@ -50,7 +53,7 @@ class FieldCutter {
     afterCr_ = false;
     if (c == ' ') {
       if (length_ > 0) ++blanks_;  // blanks before the text are trimmed
-    } else if (length_ + blanks_ >= kLongest) {
+    } else if (length_ + blanks_ >= longestFrom(text_[0])) {
       tooLong_ = true;
     } else {
       for (; blanks_ > 0; --blanks_) text_[length_++] = ' ';
@@ -134,7 +137,8 @@ void FieldCutter::feed(const char* data, size_t size, F&& onField, L&& onLineEnd
         size_t from = i, to = end;
         while (from < to && data[from] == ' ') ++from;
         while (to > from && data[to - 1] == ' ') --to;
-        if (to > from && to - from <= kLongest) onField(std::string_view(data + from, to - from));
+        if (to > from && to - from <= longestFrom(data[from]))
+          onField(std::string_view(data + from, to - from));
       }
       const char c = data[end];
       i = end + 1;

@@ -86,10 +86,25 @@ void indexPlzTable(PlzTable& table) {
   }
 }
 
+std::string_view withoutCountryPrefix(std::string_view s) {
+  if (s.empty() || s[0] != 'D') return s;
+  size_t at = s.size() > 1 && s[1] == 'E' ? 2 : 1;
+  if (at < s.size() && (s[at] == '-' || s[at] == ' '))
+    ++at;
+  else if (at == 1)
+    return s;  // "D80331" is no way of writing a German code
+  const std::string_view code = s.substr(at);
+  return (code.size() == 4 || code.size() == 5) && allDigits(code) ? code : s;
+}
+
 PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps) {
   size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
+  if (b < e && text[b] == 'D') {
+    const std::string_view code = withoutCountryPrefix(text.substr(b, e - b));
+    b = static_cast<size_t>(code.data() - text.data());
+  }
   const size_t length = e - b;
   if (length == 0 || length > kCodeLength || !table.lookedUp[length]) return {};
   // The code as its key (CodeTable::keyOf), built in a register: byte i at bits 8i.

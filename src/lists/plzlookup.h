@@ -99,7 +99,13 @@ struct PlzMatch {
   int row = kNoRow;  // the row hit (Exact, Rounded), or the row without position
 };
 
-// The lookup of one postal-code text: trimmed of blanks, looked up when its length is 4,
+// A code with the country's prefix, as address lists write it: "D-80331", "D 80331",
+// "DE-80331" and "DE80331" stand for 80331 (four or five digits after the prefix). Any
+// other text is returned as it is.
+std::string_view withoutCountryPrefix(std::string_view text);
+
+// The lookup of one postal-code text: trimmed of blanks and of a country prefix ("D-",
+// "D ", "DE-" or "DE" before four or five digits), looked up when its length is 4,
 // 6 or a length of the table's codes (a 4-digit text also as "0" + text when the table
 // holds 5-digit codes), then with each of `roundSteps` steps ("runden") once more with
 // one more of its last characters "0". A row whose latitude is 0 has no position and

@@ -1,7 +1,8 @@
-// ASCII list lines: the field cutter gives trimmed fields of one to six bytes with no
-// delimiter in them, each with its line and its number in the line, the same whether the
-// text comes at once or in two pieces; its line ends are those of the text (CR, LF or
-// CR LF, and the end of a last line without one).
+// ASCII list lines: the field cutter gives trimmed fields of one to six bytes (eight for
+// one that begins with "D", a code with the country's prefix) with no delimiter in them,
+// each with its line and its number in the line, the same whether the text comes at once
+// or in two pieces; its line ends are those of the text (CR, LF or CR LF, and the end of
+// a last line without one).
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       seen.fields.push_back(std::to_string(cutter.line()) + "." + std::to_string(cutter.field()) +
                             "=" + std::string(f));
       for (char c : delimiters) fuzz::check(f.find(c) == std::string_view::npos, "no delimiter");
-      fuzz::check(!f.empty() && f.size() <= 6, "a field has one to six bytes");
+      fuzz::check(!f.empty() && f.size() <= (f.front() == 'D' ? 8u : 6u),
+                  "a field has one to six bytes, or eight with the country's prefix");
       fuzz::check(f.front() != ' ' && f.back() != ' ', "a field is trimmed");
     };
     auto onLineEnd = [&] {

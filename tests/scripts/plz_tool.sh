@@ -60,7 +60,7 @@ assert set(records) == set(range(1, int(sys.argv[1]) + 1)), sorted(set(records))
 kunde = [(r["field"], r["outcome"], r["plz"], r["name"]) for r in rows if r["record"] == "2"]
 assert ("2", "exact", "80331", "München") in kunde and ("5", "exact", "20095", "Hamburg") in kunde, kunde
 assert [r["outcome"] for r in rows if r["record"] in ("4", "7")] == ["no code", "no code"]
-assert [r["outcome"] for r in rows if r["text"] == '"a,b"'] == ["not found"], "the quoted field"
+assert [r["outcome"] for r in rows if r["text"] == '"a,b"'] == ["not a code"], "the quoted field"
 PY
 
 "$plz" --format geojson KUNDEN.TXT > out.geojson || fail "geojson exited $?"

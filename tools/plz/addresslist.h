@@ -26,7 +26,13 @@ struct Tally {
   uint64_t records = 0;
   uint64_t exact = 0, rounded = 0;  // "gefunden", "gerundet"
   uint64_t noPosition = 0, notFound = 0, noCode = 0;
+  uint64_t notACode = 0;  // fields with letters looked up and not found
 };
+
+// The hit of a record among the outcomes of its fields: the first exact one, else the
+// first rounded one, else a code without position, else a code not found; Skipped
+// ("no code") when no field looked like a code.
+void keepBetterHit(PlzMatch& best, const PlzMatch& m, std::string_view text);
 
 // What the lookups of a list take from the settings "Begrenzer" and "runden".
 struct ListSettings {
@@ -43,8 +49,9 @@ std::string delimiterSetOf(std::string_view text);
 // is there but cannot be read throws ListFailed.
 ProgramSettings settingsIn(const std::string& directory);
 
-// The place table DORTE of the database file `path`, read whole and closed again. A
-// missing, unreadable or damaged file throws ListFailed.
+// The place table DORTE of the database file `path`, read whole and closed again; the
+// file is only read, so a read-only file or mount will do. A missing, unreadable or
+// damaged file throws ListFailed.
 void loadPlaceTable(const std::string& path, PlzTable& table);
 
 // The summary: the import's result window's two lines for the same counts, then the
@@ -76,7 +83,15 @@ class TextListLookup {
 void lookUpTextList(int fd, const std::string& name, const ListSettings& settings,
                     const PlzTable& table, RowWriter* writer, Tally& tally);
 
-// A dBASE table open for its code field; closed when it goes.
+// The same with a row a record (a line) for the writer: every field of the line (cut at
+// every delimiter, "field1", "field2", ... as many as the longest line has), then its
+// hit. The list is read twice (the first time for the number of fields; standard input
+// through a temporary file), so memory stays flat.
+void lookUpTextRecords(int fd, const std::string& name, const ListSettings& settings,
+                       const PlzTable& table, RowWriter& writer, Tally& tally);
+
+// A table (dBASE, CSV or Excel workbook, dbfreader.h) open for its code field; closed
+// when it goes.
 class DbfList {
  public:
   // Opens the table and finds its code field by name (without regard to case) or by
@@ -87,8 +102,11 @@ class DbfList {
   DbfList(const DbfList&) = delete;
   DbfList& operator=(const DbfList&) = delete;
 
-  // Every record to the end; a record that cannot be read throws ListFailed.
-  void lookUp(int roundSteps, const PlzTable& table, RowWriter* writer, Tally& tally);
+  // Every record to the end; a record that cannot be read throws ListFailed. With
+  // `records` the writer gets a row a record with all its fields.
+  void lookUp(int roundSteps, const PlzTable& table, RowWriter* writer, Tally& tally,
+              bool records = false);
+  const std::vector<std::string>& fieldNames() const { return names_; }
 
  private:
   std::string path_;
@@ -96,6 +114,7 @@ class DbfList {
   bool open_ = false;
   std::string fieldName_;
   uint64_t fieldNumber_ = 0;
+  std::vector<std::string> names_;
 };
 
 }  // namespace vemo::plz

@@ -1,12 +1,14 @@
 // vemo-plz: what became of every record of an address list, offline. Each field of a
-// text list (or the code field of a dBASE table) that the list imports would look up is
-// looked up as they do, and written as a row with its outcome and the place found;
-// records without such a field get a row of their own, so that every record is
-// accounted for. --summary prints the counts instead, the import's two as its result
-// window shows them.
+// text list (or the code field of a table: dBASE, CSV or Excel workbook) that the list
+// imports would look up is looked up as they do, and written as a row with its outcome
+// and the place found; records without such a field get a row of their own, so that
+// every record is accounted for. With --records (the way a table's rows are written)
+// each record is one row instead: all its own fields, then the outcome of its hit, so
+// that the result joins back to the list. --summary prints the counts instead, the
+// import's two as its result window shows them.
 //
-//   vemo-plz [--db FILE] [--delimiters TEXT] [--round N] [--field NAME|N] [--summary]
-//            [--format csv|tsv|geojson] LIST
+//   vemo-plz [--db FILE] [--delimiters TEXT] [--round N] [--field NAME|N] [--records]
+//            [--summary] [--format csv|tsv|geojson|xlsx] [--bom] LIST
 //
 // Exit status 0 when the whole list was written, 1 when an input cannot be read (a
 // message on standard error says what, and whether the output is incomplete), 2 for a
@@ -34,11 +36,14 @@ constexpr int kExitBrokenPipe = 128 + SIGPIPE;  // as the shell reports a reader
 constexpr size_t kMaxNumberLength = 9;
 
 constexpr const char* kUsage =
-    "usage: vemo-plz [--db FILE] [--delimiters TEXT] [--round N] [--field NAME|N] [--summary]\n"
-    "                [--format csv|tsv|geojson] LIST\n"
-    "LIST is a text list, or a dBASE table (named *.dbf, or with --field); - reads a text\n"
-    "list from standard input. The delimiters and \"runden\" come from C1.PDT beside the\n"
-    "database (C1.MDB in the working directory unless --db names one) when it is there.\n";
+    "usage: vemo-plz [--db FILE] [--delimiters TEXT] [--round N] [--field NAME|N] [--records]\n"
+    "                [--summary] [--format csv|tsv|geojson|xlsx] [--bom] LIST\n"
+    "LIST is a text list, or a table (*.dbf, *.csv or *.xlsx, or any with --field) whose\n"
+    "code field --field names; - reads a text list from standard input. A table is written\n"
+    "a row a record (--records, for a text list too): its own fields, then the outcome.\n"
+    "--bom: CSV with a byte order mark, \";\" and the decimal comma, for spreadsheets.\n"
+    "The delimiters and \"runden\" come from C1.PDT beside the database (C1.MDB in the\n"
+    "working directory unless --db names one) when it is there.\n";
 
 struct Options {
   std::string db = "C1.MDB";
@@ -46,6 +51,8 @@ struct Options {
   std::optional<int> round;
   std::optional<std::string> field;
   bool summary = false;
+  bool records = false;
+  bool bom = false;
   Format format = Format::Csv;
   std::string list;
 };
@@ -55,11 +62,11 @@ struct UsageError {
 };
 struct HelpAsked {};
 
-bool endsWithDbf(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string end = name.substr(name.size() - 4);
-  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return end == ".dbf";
+// A list named as a table: a dBASE table, a CSV table or an Excel workbook.
+bool namesTable(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.ends_with(".dbf") || lower.ends_with(".csv") || lower.ends_with(".xlsx");
 }
 
 int roundStepsOf(const std::string& text) {
@@ -73,7 +80,8 @@ Format formatOf(const std::string& text) {
   if (text == "csv") return Format::Csv;
   if (text == "tsv") return Format::Tsv;
   if (text == "geojson") return Format::GeoJson;
-  throw UsageError{"--format takes csv, tsv or geojson, not " + text};
+  if (text == "xlsx") return Format::Xlsx;
+  throw UsageError{"--format takes csv, tsv, geojson or xlsx, not " + text};
 }
 
 Options parse(int argc, char** argv) {
@@ -104,6 +112,10 @@ Options parse(int argc, char** argv) {
       throw HelpAsked{};
     } else if (arg == "--summary") {
       o.summary = true;
+    } else if (arg == "--records") {
+      o.records = true;
+    } else if (arg == "--bom") {
+      o.bom = true;
     } else if (arg.starts_with("--") || (arg.starts_with("-") && arg != "-")) {
       throw UsageError{"unknown option " + arg};
     } else if (haveList) {
@@ -114,6 +126,9 @@ Options parse(int argc, char** argv) {
     }
   }
   if (!haveList) throw UsageError{"no LIST"};
+  if (o.bom && o.format != Format::Csv) throw UsageError{"--bom is for --format csv"};
+  // A table's rows are its records: written whole, so that they join back to it.
+  if (o.field) o.records = true;
   return o;
 }
 
@@ -137,10 +152,10 @@ int run(const Options& o) {
   ListSettings settings = listSettingsOf(settingsIn(databaseDirectory(o.db)));
   if (o.delimiters) settings.delimiterSet = delimiterSetOf(*o.delimiters);
   if (o.round) settings.roundSteps = *o.round;
-  const bool dbf = o.field.has_value() || endsWithDbf(o.list);
-  if (dbf && o.list == "-") throw ListFailed{"a dBASE table cannot be read from standard input"};
+  const bool dbf = o.field.has_value() || namesTable(o.list);
+  if (dbf && o.list == "-") throw ListFailed{"a table cannot be read from standard input"};
   if (dbf && !o.field)
-    throw ListFailed{o.list + " is a dBASE table: name its code field with --field NAME or N"};
+    throw ListFailed{o.list + " is a table: name its code field with --field NAME or N"};
   // Every input is opened and checked before the first byte is written.
   std::optional<DbfList> table;
   int textFd = -1;
@@ -160,15 +175,22 @@ int run(const Options& o) {
   Output out(STDOUT_FILENO);
   Tally tally;
   std::optional<RowWriter> writer;
-  if (!o.summary) writer.emplace(out, o.format, places);
+  if (!o.summary) writer.emplace(out, o.format, places, o.bom);
   RowWriter* rows = writer ? &*writer : nullptr;
-  if (rows) rows->begin();
+  const std::string listName = o.list == "-" ? "standard input" : o.list;
   try {
-    if (table)
-      table->lookUp(settings.roundSteps, places, rows, tally);
-    else
-      lookUpTextList(textFd, o.list == "-" ? "standard input" : o.list, settings, places, rows,
-                     tally);
+    if (table) {
+      if (rows && o.records)
+        rows->beginRecords(table->fieldNames());
+      else if (rows)
+        rows->begin();
+      table->lookUp(settings.roundSteps, places, rows, tally, o.records);
+    } else if (rows && o.records) {
+      lookUpTextRecords(textFd, listName, settings, places, *rows, tally);
+    } else {
+      if (rows) rows->begin();
+      lookUpTextList(textFd, listName, settings, places, rows, tally);
+    }
   } catch (const ListFailed& f) {
     out.flush();
     throw ListFailed{f.message + (rows ? "; the output is incomplete" : "")};

@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "plz/workbook.h"
 
 namespace vemo::plz {
 
@@ -118,8 +120,18 @@ std::string fixedDegrees(int64_t value) {
   return (value < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + places;
 }
 
-RowWriter::RowWriter(Output& out, Format format, const PlzTable& table)
-    : out_(out), format_(format), table_(table), separator_(format == Format::Tsv ? '\t' : ',') {
+RowWriter::RowWriter(Output& out, Format format, const PlzTable& table, bool forSpreadsheets)
+    : out_(out),
+      format_(format),
+      table_(table),
+      separator_(format == Format::Tsv ? '\t'
+                 : forSpreadsheets     ? ';'
+                                       : ','),
+      forSpreadsheets_(forSpreadsheets && format == Format::Csv) {
+  if (format_ == Format::Xlsx) {
+    workbook_ = std::make_unique<Workbook>();
+    return;
+  }
   locatedStart_.reserve(table.rows.size() + 1);
   for (const PlaceRecord& row : table.rows) {
     locatedStart_.push_back(static_cast<uint32_t>(located_.size()));
@@ -130,11 +142,14 @@ RowWriter::RowWriter(Output& out, Format format, const PlzTable& table)
   noPlace_ = s + s + s + s + (format == Format::Csv ? "\r\n" : "\n");
 }
 
+RowWriter::~RowWriter() = default;
+
 std::string RowWriter::quoted(std::string_view utf8) const {
   std::string out;
   switch (format_) {
-    case Format::Csv:
-      if (utf8.find_first_of(",\"") == std::string_view::npos) return std::string(utf8);
+    case Format::Csv: {
+      const char special[] = {separator_, '"', '\0'};
+      if (utf8.find_first_of(special) == std::string_view::npos) return std::string(utf8);
       out += '"';
       for (char c : utf8) {
         if (c == '"') out += '"';  // a quote inside is doubled
@@ -142,7 +157,9 @@ std::string RowWriter::quoted(std::string_view utf8) const {
       }
       out += '"';
       return out;
+    }
     case Format::Tsv:  // the text holds no tab nor line end
+    case Format::Xlsx:
       return std::string(utf8);
     case Format::GeoJson:
       out += '"';
@@ -165,8 +182,13 @@ std::string RowWriter::placeColumns(const PlaceRecord& row, bool located) const 
   text.clear();
   appendListText(text, trimmedText(row.F2));
   const std::string name = quoted(text);
-  const std::string lon = located ? fixedDegrees(row.F3) : "";
-  const std::string lat = located ? fixedDegrees(row.F4) : "";
+  std::string lon = located ? fixedDegrees(row.F3) : "";
+  std::string lat = located ? fixedDegrees(row.F4) : "";
+  if (forSpreadsheets_) {
+    std::replace(lon.begin(), lon.end(), '.', ',');
+    std::replace(lat.begin(), lat.end(), '.', ',');
+    lon = quoted(lon), lat = quoted(lat);
+  }
   if (format_ == Format::GeoJson)
     return ",\"plz\":" + code + ",\"name\":" + name +
            "},\"geometry\":{\"type\":\"Point\",\"coordinates\":[" + lon + "," + lat + "]}}";
@@ -174,29 +196,102 @@ std::string RowWriter::placeColumns(const PlaceRecord& row, bool located) const 
   return s + code + s + name + s + lon + s + lat + (format_ == Format::Csv ? "\r\n" : "\n");
 }
 
+void RowWriter::header(const std::vector<std::string>& names) {
+  if (format_ == Format::GeoJson) {
+    out_.put(kFeaturesStart);
+    return;
+  }
+  if (forSpreadsheets_) out_.put("\xEF\xBB\xBF");
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (workbook_) {
+      workbookText(names[i]);
+      continue;
+    }
+    if (i > 0) out_.put(separator_);
+    putText(names[i]);
+  }
+  endRow();
+}
+
+void RowWriter::endRow() {
+  if (workbook_)
+    workbook_->endRow();
+  else
+    out_.put(format_ == Format::Csv ? "\r\n" : "\n");
+}
+
 void RowWriter::begin() {
-  out_.put(format_ == Format::Csv   ? kCsvHeader
-           : format_ == Format::Tsv ? kTsvHeader
-                                    : kFeaturesStart);
+  if (format_ == Format::Csv && !forSpreadsheets_) return out_.put(kCsvHeader);
+  if (format_ == Format::Tsv) return out_.put(kTsvHeader);
+  header({"record", "field", "text", "outcome", "plz", "name", "longitude", "latitude"});
+}
+
+void RowWriter::beginRecords(const std::vector<std::string>& names) {
+  std::vector<std::string> all = names;
+  for (const char* n : {"outcome", "plz", "name", "longitude", "latitude"}) all.emplace_back(n);
+  propertyNames_.clear();
+  for (const std::string& n : names) {
+    scratch_.clear();
+    appendListText(scratch_, n);
+    propertyNames_.push_back(quoted(scratch_) + ":");
+  }
+  header(all);
 }
 
 void RowWriter::end() {
   if (format_ == Format::GeoJson) out_.put(kFeaturesEnd);
+  if (workbook_) workbook_->finish(out_);
   out_.flush();
 }
 
 void RowWriter::putText(std::string_view bytes) {
   scratch_.clear();
   appendListText(scratch_, bytes);
+  const char special[] = {separator_, '"', '\0'};
   if (format_ == Format::Tsv ||
-      (format_ == Format::Csv && scratch_.find_first_of(",\"") == std::string::npos))
+      (format_ == Format::Csv && scratch_.find_first_of(special) == std::string::npos))
     out_.put(scratch_);
   else
     out_.put(quoted(scratch_));
 }
 
+void RowWriter::workbookText(std::string_view bytes) {
+  scratch_.clear();
+  appendListText(scratch_, bytes);
+  workbook_->text(scratch_);
+}
+
+// A workbook row's columns after the outcome, and its end.
+void RowWriter::workbookPlace(const PlzMatch& match) {
+  const bool named = match.row != kNoRow && match.outcome != PlzOutcome::NotFound;
+  if (!named) {
+    for (int i = 0; i < 4; ++i) workbook_->empty();
+    return workbook_->endRow();
+  }
+  const PlaceRecord& row = table_.rows[static_cast<size_t>(match.row)];
+  workbookText(trimmedText(row.F1));
+  workbookText(trimmedText(row.F2));
+  if (match.outcome == PlzOutcome::NoPosition) {
+    workbook_->empty(), workbook_->empty();
+  } else {
+    workbook_->number(static_cast<double>(row.F3) / 10000.0);
+    workbook_->number(static_cast<double>(row.F4) / 10000.0);
+  }
+  workbook_->endRow();
+}
+
 void RowWriter::startRow(uint64_t record, uint64_t field, std::string_view text,
                          std::string_view outcome) {
+  if (workbook_) {
+    workbook_->number(static_cast<double>(record));
+    if (field != 0)
+      workbook_->number(static_cast<double>(field));
+    else
+      workbook_->empty();
+    workbookText(text);
+    workbook_->text(outcome);
+    return;
+  }
   if (format_ == Format::GeoJson) {
     out_.put(firstFeature_ ? "\n" : ",\n");
     firstFeature_ = false;
@@ -220,26 +315,48 @@ void RowWriter::startRow(uint64_t record, uint64_t field, std::string_view text,
   out_.put(outcome);
 }
 
+namespace {
+
+std::string_view outcomeWord(PlzOutcome outcome) {
+  switch (outcome) {
+    case PlzOutcome::Exact:
+      return kExact;
+    case PlzOutcome::Rounded:
+      return kRounded;
+    case PlzOutcome::NoPosition:
+      return kNoPosition;
+    case PlzOutcome::NotFound:
+      return kNotFound;
+    case PlzOutcome::Skipped:
+      return kNoCode;
+  }
+  std::abort();
+}
+
+}  // namespace
+
 void RowWriter::lookedUp(uint64_t record, uint64_t field, std::string_view text,
                          const PlzMatch& match) {
   const bool located = match.outcome == PlzOutcome::Exact || match.outcome == PlzOutcome::Rounded;
   if (format_ == Format::GeoJson && !located) return;  // a feature has a position
+  const std::string_view outcome = match.outcome == PlzOutcome::NotFound && hasLetter(text)
+                                       ? kNotACode
+                                       : outcomeWord(match.outcome);
+  startRow(record, field, text, outcome);
+  if (workbook_) return workbookPlace(match);
   switch (match.outcome) {
     case PlzOutcome::Exact:
     case PlzOutcome::Rounded: {
-      startRow(record, field, text, match.outcome == PlzOutcome::Exact ? kExact : kRounded);
       const auto row = static_cast<size_t>(match.row);
       out_.put(std::string_view(located_).substr(locatedStart_[row],
                                                  locatedStart_[row + 1] - locatedStart_[row]));
       return;
     }
     case PlzOutcome::NoPosition:
-      startRow(record, field, text, kNoPosition);
       out_.put(placeColumns(table_.rows[static_cast<size_t>(match.row)], false));
       return;
     case PlzOutcome::NotFound:
     case PlzOutcome::Skipped:
-      startRow(record, field, text, kNotFound);
       out_.put(noPlace_);
       return;
   }
@@ -248,7 +365,55 @@ void RowWriter::lookedUp(uint64_t record, uint64_t field, std::string_view text,
 void RowWriter::noCode(uint64_t record, uint64_t field, std::string_view text) {
   if (format_ == Format::GeoJson) return;
   startRow(record, field, text, kNoCode);
+  if (workbook_) return workbookPlace({});
   out_.put(noPlace_);
+}
+
+void RowWriter::record(uint64_t /*record*/, const std::vector<std::string>& fields,
+                       const PlzMatch& hit) {
+  const bool located = hit.outcome == PlzOutcome::Exact || hit.outcome == PlzOutcome::Rounded;
+  const std::string_view outcome = outcomeWord(hit.outcome);
+  if (workbook_) {
+    for (const std::string& f : fields) workbookText(f);
+    workbook_->text(outcome);
+    return workbookPlace(hit);
+  }
+  if (format_ == Format::GeoJson) {
+    if (!located) return;  // a feature has a position
+    out_.put(firstFeature_ ? "\n" : ",\n");
+    firstFeature_ = false;
+    out_.put("{\"type\":\"Feature\",\"properties\":{");
+    for (size_t i = 0; i < fields.size() && i < propertyNames_.size(); ++i) {
+      out_.put(propertyNames_[i]);
+      putText(fields[i]);
+      out_.put(',');
+    }
+    out_.put("\"outcome\":\"");
+    out_.put(outcome);
+    out_.put('"');
+  } else {
+    for (const std::string& f : fields) {
+      putText(f);
+      out_.put(separator_);
+    }
+    out_.put(outcome);
+  }
+  switch (hit.outcome) {
+    case PlzOutcome::Exact:
+    case PlzOutcome::Rounded: {
+      const auto row = static_cast<size_t>(hit.row);
+      out_.put(std::string_view(located_).substr(locatedStart_[row],
+                                                 locatedStart_[row + 1] - locatedStart_[row]));
+      return;
+    }
+    case PlzOutcome::NoPosition:
+      out_.put(placeColumns(table_.rows[static_cast<size_t>(hit.row)], false));
+      return;
+    case PlzOutcome::NotFound:
+    case PlzOutcome::Skipped:
+      out_.put(noPlace_);
+      return;
+  }
 }
 
 }  // namespace vemo::plz

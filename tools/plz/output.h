@@ -1,11 +1,15 @@
 // What vemo-plz writes: one row for each field of a list that was looked up and one for
-// each record without a field of a code's length, as CSV (RFC 4180: a header row, CR LF
-// line ends, fields quoted where they hold a comma or a quote), as TSV, or as a GeoJSON
-// FeatureCollection of the rows that found a place. All text is UTF-8.
+// each record without a field of a code's length, or (records) one row a record with all
+// its own fields and the outcome of its hit; as CSV (RFC 4180: a header row, CR LF line
+// ends, fields quoted where they hold the separator or a quote), as TSV, as a GeoJSON
+// FeatureCollection of the rows that found a place, or as an Excel workbook. All text is
+// UTF-8. The CSV for spreadsheets set to German begins with the UTF-8 byte order mark and
+// uses ";" between fields and the decimal comma, the way such a spreadsheet opens it.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,7 +19,9 @@
 
 namespace vemo::plz {
 
-enum class Format { Csv, Tsv, GeoJson };
+enum class Format { Csv, Tsv, GeoJson, Xlsx };
+
+class Workbook;
 
 // A write to the output that failed, with its errno (EPIPE: the reader has gone).
 struct OutputFailed {
@@ -79,23 +85,49 @@ std::string fixedDegrees(int64_t value);
 // The outcome words of the rows.
 inline constexpr std::string_view kExact = "exact", kRounded = "rounded",
                                   kNoPosition = "no position", kNotFound = "not found",
-                                  kNoCode = "no code";
+                                  kNotACode = "not a code", kNoCode = "no code";
+
+// A field with a letter in it (an ASCII letter or any byte of a character beyond ASCII)
+// besides a country's prefix is a word, not a postal code: a field looked up and not
+// found is "not a code" then. (Only fields not found are asked, so the lookup's speed is
+// not touched.)
+inline bool hasLetter(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  for (const char c : withoutCountryPrefix(text)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80 || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z')) return true;
+  }
+  return false;
+}
 
 // Writes the rows in one format. The columns of each place are made once, when the
 // writer is made, so that a row costs its numbers, its text and one copy.
 class RowWriter {
  public:
-  RowWriter(Output& out, Format format, const PlzTable& table);
+  // `forSpreadsheets` (CSV only): the byte order mark, ";" and the decimal comma.
+  RowWriter(Output& out, Format format, const PlzTable& table, bool forSpreadsheets = false);
+  ~RowWriter();
   void begin();  // the header row, or the start of the FeatureCollection
+  // The same for rows of whole records, whose own fields have these names (in the
+  // list's bytes).
+  void beginRecords(const std::vector<std::string>& names);
+  // The row of a record: its fields (in the list's bytes), then the outcome of its hit
+  // (Skipped: "no code") and the place found.
+  void record(uint64_t record, const std::vector<std::string>& fields, const PlzMatch& hit);
   // The row of a field looked up (`match` not Skipped): its record and field number and
   // its text as looked up (trimmed).
   void lookedUp(uint64_t record, uint64_t field, std::string_view text, const PlzMatch& match);
   // The row of a record without a field of a code's length; `field` 0 and `text` empty
   // when no one field was the code field.
   void noCode(uint64_t record, uint64_t field, std::string_view text);
-  void end();  // the end of the FeatureCollection; flushes the output
+  void end();  // the end of the FeatureCollection or the workbook; flushes the output
 
  private:
+  void header(const std::vector<std::string>& names);
+  void endRow();
+  void workbookPlace(const PlzMatch& match);
+  void workbookText(std::string_view bytes);
   void startRow(uint64_t record, uint64_t field, std::string_view text, std::string_view outcome);
   void putText(std::string_view bytes);
   std::string placeColumns(const PlaceRecord& row, bool located) const;
@@ -111,6 +143,9 @@ class RowWriter {
   std::vector<uint32_t> locatedStart_;
   std::string noPlace_;  // the columns of a row that names no place
   std::string scratch_;
+  std::vector<std::string> propertyNames_;
+  std::unique_ptr<Workbook> workbook_;
+  bool forSpreadsheets_ = false;
   bool firstFeature_ = true;
 };
 

@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "lists/dbf/csvtable.h"
+#include "lists/dbf/xlsxtable.h"
+#include "platform/cp437.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
 
@@ -221,11 +224,17 @@ struct DbfCloser {
 
 struct OpenTable {
   std::unique_ptr<DBFInfo, DbfCloser> handle;
+  // A spreadsheet table instead of a dBASE one: one of these two.
+  std::unique_ptr<CsvTable> csv;
+  std::unique_ptr<XlsxTable> xlsx;
   DbfHeader header;
   // The last live record found: its number and its record index in the file.
   int64_t live = 0, physical = 0;
   bool readFailed = false;
   size_t lastField = 0;  // the field FieldTextDBF found last, tried first next time
+  // A spreadsheet table's record last read and field text last taken, which the views
+  // ReadRecordDBF and FieldTextDBF give point into.
+  std::string sheetRecord, sheetText;
 };
 
 std::map<int, OpenTable>& tables() {
@@ -256,6 +265,117 @@ bool readHeader(const std::string& hostPath, DbfHeader& header) {
   }
   std::fclose(f);
   return ok && size >= 0 && parseDbfHeader(bytes, static_cast<uint64_t>(size), header) == 0;
+}
+
+enum class SheetKind { None, Csv, Xlsx };
+
+SheetKind sheetKindOf(const std::string& hostPath) {
+  const auto endsWith = [&](std::string_view end) {
+    if (hostPath.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(hostPath[hostPath.size() - end.size() + i])) !=
+          end[i])
+        return false;
+    return true;
+  };
+  if (endsWith(".csv")) return SheetKind::Csv;
+  if (endsWith(".xlsx")) return SheetKind::Xlsx;
+  return SheetKind::None;
+}
+
+// A spreadsheet table's record as ReadRecordDBF hands it out: each field's cell as its
+// length (4 bytes, little-endian) and its UTF-8 bytes, in field order.
+void encodeSheetRecord(const std::vector<std::string>& cells, size_t fields, std::string& record) {
+  record.clear();
+  for (size_t i = 0; i < fields; ++i) {
+    const std::string_view cell = i < cells.size() ? std::string_view(cells[i]) : "";
+    const auto n = static_cast<uint32_t>(cell.size());
+    for (int b = 0; b < 4; ++b) record += static_cast<char>(n >> (8 * b) & 0xFF);
+    record += cell;
+  }
+}
+
+// The cells of such a record; false when it is none.
+bool decodeSheetRecord(std::string_view record, std::vector<std::string>& cells) {
+  cells.clear();
+  while (!record.empty()) {
+    if (record.size() < 4) return false;
+    const uint32_t n = le32(reinterpret_cast<const unsigned char*>(record.data()));
+    record.remove_prefix(4);
+    if (n > record.size()) return false;
+    cells.emplace_back(record.substr(0, n));
+    record.remove_prefix(n);
+  }
+  return true;
+}
+
+// Opens a CSV table or workbook: 0, kDbfCannotOpen or kDbfNotDbase.
+int openSheet(const std::string& host, SheetKind kind, OpenTable& t) {
+  std::FILE* f = nullptr;
+  long long size = 0;
+  if (openDataStream(host, f, size) != 0) return kDbfCannotOpen;
+  const std::vector<std::string>* names = nullptr;
+  if (kind == SheetKind::Csv) {
+    t.csv = std::make_unique<CsvTable>();
+    if (!t.csv->open(f)) return kDbfNotDbase;
+    names = &t.csv->names();
+  } else {
+    std::string bytes(static_cast<size_t>(std::max(size, 0LL)), '\0');
+    const bool read = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    std::fclose(f);
+    t.xlsx = std::make_unique<XlsxTable>();
+    if (!read) return kDbfCannotOpen;
+    if (!t.xlsx->open(std::move(bytes))) return kDbfNotDbase;
+    names = &t.xlsx->names();
+  }
+  // The names in the program's code page, told apart again where two became one there.
+  std::vector<std::string> shown;
+  for (const std::string& name : *names) shown.push_back(utf8ToCp437(name));
+  for (const std::string& name : sheetFieldNames(shown))
+    t.header.fields.push_back({.name = name, .type = 'C', .length = kSheetFieldLength});
+  return 0;
+}
+
+bool nextSheetRow(OpenTable& t, std::vector<std::string>& cells) {
+  return t.csv ? t.csv->next(cells) : t.xlsx->next(cells);
+}
+bool rewindSheet(OpenTable& t) {
+  return t.csv ? t.csv->rewind() : t.xlsx->rewind();
+}
+bool sheetReadFailed(const OpenTable& t) {
+  return t.csv ? t.csv->readFailed() : t.xlsx->readFailed();
+}
+
+int readSheetRecord(OpenTable& t, int64_t wanted, std::string& record) {
+  if (wanted <= t.live) {
+    if (!rewindSheet(t)) {
+      t.readFailed = true;
+      return kDbfReadFailed;
+    }
+    t.live = 0;
+  }
+  std::vector<std::string> cells;
+  while (t.live < wanted) {
+    if (!nextSheetRow(t, cells)) {
+      if (!sheetReadFailed(t)) return kDbfNoRecord;
+      t.readFailed = true;
+      return kDbfReadFailed;
+    }
+    ++t.live;
+  }
+  encodeSheetRecord(cells, t.header.fields.size(), record);
+  return 0;
+}
+
+// The index of the named field (the one found last is tried first), or the fields' count.
+size_t fieldIndexOf(OpenTable& t, std::string_view fieldName) {
+  const auto& fields = t.header.fields;
+  size_t i = t.lastField;
+  if (i < fields.size() && fields[i].name == fieldName) return i;
+  for (i = 0; i < fields.size() && fields[i].name != fieldName; ++i) {
+  }
+  if (i < fields.size()) t.lastField = i;
+  return i;
 }
 
 }  // namespace
@@ -320,6 +440,11 @@ int OpenDBF(int fileNo, std::string_view name, int /*option1*/, int /*option2*/)
   std::string host;
   if (resolveName(name, host) != 0) return kDbfCannotOpen;
   OpenTable t;
+  if (const SheetKind kind = sheetKindOf(host); kind != SheetKind::None) {
+    if (const int rc = openSheet(host, kind, t)) return rc;
+    tables().emplace(fileNo, std::move(t));
+    return 0;
+  }
   if (!readHeader(host, t.header)) {
     std::FILE* probe = nullptr;
     if (openDataStream(host, probe) != 0) return kDbfCannotOpen;
@@ -375,6 +500,11 @@ namespace {
 
 // Live record `recordNo` of an open table, as ReadRecordDBF.
 int readRecord(OpenTable& t, double recordNo, std::string_view& record) {
+  if (!t.handle && recordNo >= 1.0 && recordNo <= double(INT64_MAX / 2)) {
+    const int rc = readSheetRecord(t, static_cast<int64_t>(recordNo), t.sheetRecord);
+    if (rc == 0) record = t.sheetRecord;
+    return rc;
+  }
   if (!(recordNo >= 1.0) || recordNo > double(t.header.records)) return kDbfNoRecord;
   const auto wanted = static_cast<int64_t>(recordNo);
   if (wanted <= t.live) t.live = t.physical = 0;  // back to the start
@@ -399,20 +529,16 @@ int readRecord(OpenTable& t, double recordNo, std::string_view& record) {
   return kDbfNoRecord;
 }
 
-// The index of the named field (the one found last is tried first), or the fields' count.
-size_t fieldIndexOf(OpenTable& t, std::string_view fieldName) {
-  const auto& fields = t.header.fields;
-  size_t i = t.lastField;
-  if (i < fields.size() && fields[i].name == fieldName) return i;
-  for (i = 0; i < fields.size() && fields[i].name != fieldName; ++i) {
-  }
-  if (i < fields.size()) t.lastField = i;
-  return i;
-}
-
 // Field `i` of a record, as FieldTextDBF.
-int fieldText(const OpenTable& t, size_t i, std::string_view record, std::string_view& text) {
+int fieldText(OpenTable& t, size_t i, std::string_view record, std::string_view& text) {
   if (i >= t.header.fields.size()) return kDbfNoSuchField;
+  if (!t.handle) {
+    std::vector<std::string> cells;
+    if (!decodeSheetRecord(record, cells) || i >= cells.size()) return kDbfNoSuchField;
+    t.sheetText = utf8ToCp437(cells[i]);
+    text = t.sheetText;
+    return 0;
+  }
   const DBFInfo& info = *t.handle;
   const auto offset = static_cast<size_t>(info.panFieldOffset[i]);
   const auto width = static_cast<size_t>(info.panFieldSize[i]);
@@ -461,6 +587,21 @@ int ReadFieldsDBF(int fileNo, double& recordNo, std::string_view fieldName, size
     if (fieldText(*t, field, record, text) != 0) continue;
     texts.append(text);
     ends.push_back(texts.size());
+  }
+  return 0;
+}
+
+int RecordFieldsDBF(int fileNo, std::string_view record, std::vector<std::string>& fields) {
+  const OpenTable* t = tableOf(fileNo);
+  if (!t) return kDbfNotOpen;
+  if (!t->handle) return decodeSheetRecord(record, fields) ? 0 : kDbfNoSuchField;
+  const DBFInfo& info = *t->handle;
+  fields.clear();
+  for (int i = 0; i < info.nFields; ++i) {
+    const auto offset = static_cast<size_t>(info.panFieldOffset[i]);
+    const auto width = static_cast<size_t>(info.panFieldSize[i]);
+    if (offset + width > record.size()) return kDbfNoSuchField;
+    fields.emplace_back(record.substr(offset, width));
   }
   return 0;
 }

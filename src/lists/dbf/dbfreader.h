@@ -12,6 +12,12 @@
 // and are not returned: record numbers count the records that are not deleted, so
 // reading 1, 2, 3, ... meets every live record once and ends with kDbfNoRecord. A read
 // that fails on the way ends the reading too, and CloseDBF then reports it.
+//
+// A file named *.csv or *.xlsx is read as a spreadsheet table instead (csvtable.h,
+// xlsxtable.h) under the same operations: its header row's names are the fields (type C,
+// length kSheetFieldLength), its rows the records, each field's text in the program's
+// code page; the record count of StatusDBF is 0 for them, since it is known only once
+// every row has been read.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +35,9 @@ inline constexpr int kDbfBadField = 5;     // no field of that number, or its le
 inline constexpr int kDbfNoRecord = 6;     // beyond the last record
 inline constexpr int kDbfReadFailed = 7;   // a record could not be read
 inline constexpr int kDbfNoSuchField = 8;  // no field of that name in the record
+
+// The length FieldInfoDBF gives a spreadsheet table's fields, whose cells have any length.
+inline constexpr int kSheetFieldLength = 254;
 
 struct DbfField {
   std::string name;
@@ -85,6 +94,9 @@ int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string
 // ended the run (kDbfNoRecord after the last record), the fields before it kept.
 int ReadFieldsDBF(int fileNo, double& recordNo, std::string_view fieldName, size_t count,
                   std::string& texts, std::vector<size_t>& ends);
+// Every field of a record that ReadRecordDBF gave, in field order, as the table holds it:
+// a dBASE table's bytes, a spreadsheet table's cells as UTF-8.
+int RecordFieldsDBF(int fileNo, std::string_view record, std::vector<std::string>& fields);
 // Closes the table; kDbfReadFailed when a read had failed. The file is closed anyway.
 int CloseDBF(int fileNo, int option);
 
