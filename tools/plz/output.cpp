@@ -245,11 +245,22 @@ void RowWriter::end() {
 }
 
 void RowWriter::putText(std::string_view bytes) {
+  // Most texts are a code: printable ASCII, which stands in the output as it is, and in a
+  // CSV row unquoted when it holds neither the separator nor a quote.
+  if (format_ == Format::Tsv || format_ == Format::Csv) {
+    bool plain = true;
+    for (const char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      plain &= b >= 0x20 && b < 0x7F && (format_ == Format::Tsv || (c != separator_ && c != '"'));
+    }
+    if (plain) return out_.put(bytes);
+  }
   scratch_.clear();
   appendListText(scratch_, bytes);
-  const char special[] = {separator_, '"', '\0'};
+  const char special[] = {separator_, '"'};
   if (format_ == Format::Tsv ||
-      (format_ == Format::Csv && scratch_.find_first_of(special) == std::string::npos))
+      (format_ == Format::Csv &&
+       scratch_.find_first_of(std::string_view(special, sizeof special)) == std::string::npos))
     out_.put(scratch_);
   else
     out_.put(quoted(scratch_));
