@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,6 +124,15 @@ PlzData& plzData() {
   return data;
 }
 
+// The processor time of this thread, its system time included: the floor's, to set
+// against the tool's own user and system time, which other programs of a busy machine
+// do not lengthen.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -143,6 +153,7 @@ long peakKiBOf(pid_t pid) {
 struct ChildRun {
   double seconds = -1;
   long peakKiB = 0;
+  double cpuSeconds = 0;  // its user and system time
 };
 ChildRun runChild(const std::vector<std::string>& argv, int in, const fs::path& out) {
   posix_spawn_file_actions_t actions;
@@ -161,10 +172,15 @@ ChildRun runChild(const std::vector<std::string>& argv, int in, const fs::path& 
   if (rc != 0) return result;
   int status = 0;
   if (in >= 0) ::close(in);
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
+  rusage usage{};
+  while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
     result.peakKiB = std::max(result.peakKiB, peakKiBOf(pid));
     ::usleep(kSampleMicroseconds);
   }
+  const auto secondsOf = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  result.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) result.seconds = seconds(start);
   return result;
 }
@@ -481,7 +497,8 @@ class PlzFloor {
 
 // vemo-plz writing the CSV of the 1,000,000 lines to a file, and its floor in turn;
 // "floor_ratio" is the one over the other, the tool's start and its reading of the place
-// table included, as the floor reads the table too.
+// table included, as the floor reads the table too; "cpu_ratio" the same of their
+// processor times.
 void BM_PlzToolFloor(benchmark::State& state) {
   PlzData& data = plzData();
   if (!data.ok) {
@@ -495,13 +512,16 @@ void BM_PlzToolFloor(benchmark::State& state) {
   const fs::path list = data.dir / "liste.txt";
   const std::vector<std::string> tool = {VEMO_BINARY_DIR "/vemo-plz", "--db",
                                          (data.dir / "C1.MDB").string(), list.string()};
-  double tools = 0, floors = 0;
+  double tools = 0, floors = 0, toolsCpu = 0, floorsCpu = 0;
   for (auto _ : state) {
     const ChildRun t = runChild(tool, -1, data.dir / "tool.csv");
     const auto start = std::chrono::steady_clock::now();
+    const double startCpu = threadSeconds();
     PlzFloor floor(data.dir / "C1.MDB");
     floor.run(list, data.dir / "floor.csv", data.settings.delimiterSet);
     const double took = seconds(start);
+    floorsCpu += threadSeconds() - startCpu;
+    toolsCpu += t.cpuSeconds;
     if (t.seconds < 0) {
       state.SkipWithError("vemo-plz failed");
       return;
@@ -516,6 +536,7 @@ void BM_PlzToolFloor(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   state.counters["floor_ms"] = floors / n * 1e3;
   state.counters["floor_ratio"] = tools / floors;
+  state.counters["cpu_ratio"] = toolsCpu / floorsCpu;
 }
 BENCHMARK(BM_PlzToolFloor)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

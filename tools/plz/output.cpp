@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -60,14 +61,8 @@ constexpr std::string_view kFeaturesEnd = "\n]}\n";
 void Output::putNumber(uint64_t n) {
   constexpr size_t kDigits = 20;  // of the largest 64-bit number
   if (kBlock - used_ < kDigits) flush();
-  char digits[kDigits];
-  size_t i = kDigits;
-  do {
-    digits[--i] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  copyBytes(block_.data() + used_, digits + i, kDigits - i);
-  used_ += kDigits - i;
+  used_ = static_cast<size_t>(
+      std::to_chars(block_.data() + used_, block_.data() + used_ + kDigits, n).ptr - block_.data());
 }
 
 void Output::putLong(std::string_view s) {
