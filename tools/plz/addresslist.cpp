@@ -48,23 +48,28 @@ struct FileDescriptor {
   }
 };
 
-void count(Tally& tally, PlzOutcome outcome, std::string_view text) {
+// Counts an outcome; true for a field not found that is a word, not a code. Inline: a
+// list has millions of fields.
+[[gnu::always_inline]] inline bool count(Tally& tally, PlzOutcome outcome, std::string_view text) {
   switch (outcome) {
     case PlzOutcome::Exact:
       ++tally.exact;
-      return;
+      return false;
     case PlzOutcome::Rounded:
       ++tally.rounded;
-      return;
+      return false;
     case PlzOutcome::NoPosition:
       ++tally.noPosition;
-      return;
-    case PlzOutcome::NotFound:
-      ++(hasLetter(text) ? tally.notACode : tally.notFound);
-      return;
+      return false;
+    case PlzOutcome::NotFound: {
+      const bool word = hasLetter(text);
+      ++(word ? tally.notACode : tally.notFound);
+      return word;
+    }
     case PlzOutcome::Skipped:
-      return;
+      return false;
   }
+  return false;
 }
 
 int rankOf(const PlzMatch& m, std::string_view text) {
@@ -89,8 +94,8 @@ bool lookUpField(const PlzTable& table, int roundSteps, uint64_t record, uint64_
                  std::string_view text, RowWriter* writer, Tally& tally) {
   const PlzMatch m = lookUpPlz(table, text, roundSteps);
   if (m.outcome == PlzOutcome::Skipped) return false;
-  count(tally, m.outcome, text);
-  if (writer) writer->lookedUp(record, field, trimmed(text), m);
+  const bool word = count(tally, m.outcome, text);
+  if (writer) writer->lookedUp(record, field, trimmed(text), m, word);
   return true;
 }
 

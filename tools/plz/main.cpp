@@ -25,6 +25,7 @@
 
 #include "plz/addresslist.h"
 #include "plz/output.h"
+#include "plz/workbook.h"
 
 namespace {
 
@@ -217,6 +218,9 @@ int main(int argc, char** argv) {
     std::cerr << "vemo-plz: " << e.message << "\n" << kUsage;
     return kExitUsage;
   } catch (const ListFailed& e) {
+    std::cerr << "vemo-plz: " << e.message << "\n";
+    return kExitFailed;
+  } catch (const WorkbookUnavailable& e) {
     std::cerr << "vemo-plz: " << e.message << "\n";
     return kExitFailed;
   } catch (const OutputFailed& e) {

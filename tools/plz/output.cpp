@@ -122,6 +122,7 @@ RowWriter::RowWriter(Output& out, Format format, const PlzTable& table, bool for
       separator_(format == Format::Tsv ? '\t'
                  : forSpreadsheets     ? ';'
                                        : ','),
+      special_{separator_, '"'},
       forSpreadsheets_(forSpreadsheets && format == Format::Csv) {
   if (format_ == Format::Xlsx) {
     workbook_ = std::make_unique<Workbook>();
@@ -143,8 +144,8 @@ std::string RowWriter::quoted(std::string_view utf8) const {
   std::string out;
   switch (format_) {
     case Format::Csv: {
-      const char special[] = {separator_, '"', '\0'};
-      if (utf8.find_first_of(special) == std::string_view::npos) return std::string(utf8);
+      if (utf8.find_first_of(std::string_view(special_, 2)) == std::string_view::npos)
+        return std::string(utf8);
       out += '"';
       for (char c : utf8) {
         if (c == '"') out += '"';  // a quote inside is doubled
@@ -252,10 +253,8 @@ void RowWriter::putText(std::string_view bytes) {
   }
   scratch_.clear();
   appendListText(scratch_, bytes);
-  const char special[] = {separator_, '"'};
-  if (format_ == Format::Tsv ||
-      (format_ == Format::Csv &&
-       scratch_.find_first_of(std::string_view(special, sizeof special)) == std::string::npos))
+  if (format_ == Format::Tsv || (format_ == Format::Csv && scratch_.find_first_of(std::string_view(
+                                                               special_, 2)) == std::string::npos))
     out_.put(scratch_);
   else
     out_.put(quoted(scratch_));
@@ -342,27 +341,30 @@ std::string_view outcomeWord(PlzOutcome outcome) {
 }  // namespace
 
 void RowWriter::lookedUp(uint64_t record, uint64_t field, std::string_view text,
-                         const PlzMatch& match) {
-  const bool located = match.outcome == PlzOutcome::Exact || match.outcome == PlzOutcome::Rounded;
-  if (format_ == Format::GeoJson && !located) return;  // a feature has a position
-  const std::string_view outcome = match.outcome == PlzOutcome::NotFound && hasLetter(text)
-                                       ? kNotACode
-                                       : outcomeWord(match.outcome);
-  startRow(record, field, text, outcome);
-  if (workbook_) return workbookPlace(match);
+                         const PlzMatch& match, bool word) {
+  if (workbook_) {
+    startRow(record, field, text, word ? kNotACode : outcomeWord(match.outcome));
+    return workbookPlace(match);
+  }
+  const bool geoJson = format_ == Format::GeoJson;  // a feature has a position
   switch (match.outcome) {
     case PlzOutcome::Exact:
     case PlzOutcome::Rounded: {
+      startRow(record, field, text, match.outcome == PlzOutcome::Exact ? kExact : kRounded);
       const auto row = static_cast<size_t>(match.row);
       out_.put(std::string_view(located_).substr(locatedStart_[row],
                                                  locatedStart_[row + 1] - locatedStart_[row]));
       return;
     }
     case PlzOutcome::NoPosition:
+      if (geoJson) return;
+      startRow(record, field, text, kNoPosition);
       out_.put(placeColumns(table_.rows[static_cast<size_t>(match.row)], false));
       return;
     case PlzOutcome::NotFound:
     case PlzOutcome::Skipped:
+      if (geoJson) return;
+      startRow(record, field, text, word ? kNotACode : kNotFound);
       out_.put(noPlace_);
       return;
   }

@@ -7,6 +7,7 @@
 // uses ";" between fields and the decimal comma, the way such a spreadsheet opens it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -92,13 +93,16 @@ inline constexpr std::string_view kExact = "exact", kRounded = "rounded",
 // found is "not a code" then. (Only fields not found are asked, so the lookup's speed is
 // not touched.)
 inline bool hasLetter(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  for (const char c : withoutCountryPrefix(text)) {
+  const auto letter = [](char c) {
     const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80 || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z')) return true;
-  }
-  return false;
+    return b >= 0x80 || static_cast<unsigned char>((b | 0x20) - 'a') < 26;
+  };
+  if (std::none_of(text.begin(), text.end(), letter)) return false;  // most codes
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.empty() || text.front() != 'D') return true;
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  const std::string_view code = withoutCountryPrefix(text);
+  return std::any_of(code.begin(), code.end(), letter);
 }
 
 // Writes the rows in one format. The columns of each place are made once, when the
@@ -116,8 +120,9 @@ class RowWriter {
   // (Skipped: "no code") and the place found.
   void record(uint64_t record, const std::vector<std::string>& fields, const PlzMatch& hit);
   // The row of a field looked up (`match` not Skipped): its record and field number and
-  // its text as looked up (trimmed).
-  void lookedUp(uint64_t record, uint64_t field, std::string_view text, const PlzMatch& match);
+  // its text as looked up (trimmed); `word`: a field not found that is not a code.
+  void lookedUp(uint64_t record, uint64_t field, std::string_view text, const PlzMatch& match,
+                bool word = false);
   // The row of a record without a field of a code's length; `field` 0 and `text` empty
   // when no one field was the code field.
   void noCode(uint64_t record, uint64_t field, std::string_view text);
@@ -137,6 +142,8 @@ class RowWriter {
   Format format_;
   const PlzTable& table_;
   char separator_;
+  char special_[2];  // the bytes that make a CSV field quoted: the separator and '"'
+
   // The columns of each row of the table, located, one after another (for the cache's
   // sake): row i's from locatedStart_[i] to locatedStart_[i + 1].
   std::string located_;

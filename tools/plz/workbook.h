@@ -17,9 +17,16 @@ typedef struct lxw_worksheet lxw_worksheet;
 
 namespace vemo::plz {
 
+// No workbook can be written: the library is missing.
+struct WorkbookUnavailable {
+  std::string message;
+};
+
 class Workbook {
  public:
-  Workbook();  // throws OutputFailed when no temporary file can be made
+  // Throws WorkbookUnavailable without the library, OutputFailed when no temporary file
+  // can be made.
+  Workbook();
   ~Workbook();
   Workbook(const Workbook&) = delete;
   Workbook& operator=(const Workbook&) = delete;
