@@ -240,7 +240,7 @@ void RowWriter::end() {
   out_.flush();
 }
 
-void RowWriter::putText(std::string_view bytes) {
+[[gnu::always_inline]] inline void RowWriter::putText(std::string_view bytes) {
   // Most texts are a code: printable ASCII, which stands in the output as it is, and in a
   // CSV row unquoted when it holds neither the separator nor a quote.
   if (format_ == Format::Tsv || format_ == Format::Csv) {
@@ -285,8 +285,11 @@ void RowWriter::workbookPlace(const PlzMatch& match) {
   workbook_->endRow();
 }
 
-void RowWriter::startRow(uint64_t record, uint64_t field, std::string_view text,
-                         std::string_view outcome) {
+// Inline in the row writers below, as is putText: a list of a million lines is millions
+// of rows.
+[[gnu::always_inline]] inline void RowWriter::startRow(uint64_t record, uint64_t field,
+                                                       std::string_view text,
+                                                       std::string_view outcome) {
   if (workbook_) {
     workbook_->number(static_cast<double>(record));
     if (field != 0)
