@@ -13,6 +13,7 @@
 //     /dev/null: "ratio" is import / dbfdump;
 //   * the peak resident size of the whole program (vemo-script) during the ASCII import.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <shapefil.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -130,6 +131,15 @@ ListData& listData() {
 
 double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The processor time of this thread (its system time included): the list part of the
+// dBASE floor and the plain read are compared by it, so that the time other programs
+// take of a busy machine's core counts for neither.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double timeCommand(const std::string& command) {
@@ -270,11 +280,11 @@ BENCHMARK(BM_DbfImportAgainstDbfdump)
 // one prepared statement in one transaction. The benchmark checks that the floor leaves
 // the very counters and map the command leaves.
 
+double drawSeconds = 0;
 struct FloorPlace {
   int64_t rowid = 0, lon = 0, lat = 0;
   int highlight = 0, size = 0;
   std::array<char, 10> counter{};
-  uint64_t hits = 0;
 };
 
 class ImportFloor {
@@ -308,6 +318,7 @@ class ImportFloor {
       codes_.emplace_back(keyOf(code), static_cast<int>(places_.size() - 1));
     }
     sqlite3_finalize(stmt);
+    hits_.assign(places_.size(), 0);
     lengths_[0] = false;
     lengths_[4] = lengths_[6] = true;
     const size_t size = std::bit_ceil(places_.size() * 2 + 16);
@@ -370,35 +381,59 @@ class ImportFloor {
     std::fclose(f);
   }
 
+  // The dBASE table read as plainly as it can be: its records in blocks of whole records
+  // by pread(2), each record's field taken at its fixed offset. A field of five digits is
+  // its own index into a table of the 100,000 five-digit codes (the code's first row and
+  // whether it has a position, in 16 bits); any other field is trimmed and looked up in a
+  // flat open-addressing table of the codes (a code's six bytes, its row and whether the
+  // row has a position in one 64-bit slot), a 4-digit field also with its leading zero.
+  // With rounding on, every field goes through match.
   void readDbf(const fs::path& file, std::string_view fieldName) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    unsigned char head[32];
-    if (std::fread(head, 1, sizeof head, f) != sizeof head) throw std::runtime_error("dbf header");
-    const uint32_t records = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 |
-                             uint32_t(head[7]) << 24;
-    const size_t headerLength = size_t(head[8]) | size_t(head[9]) << 8,
-                 recordLength = size_t(head[10]) | size_t(head[11]) << 8;
-    size_t offset = 1, width = 0;
-    for (unsigned char d[32]; std::fread(d, 1, 1, f) == 1 && d[0] != 0x0D;) {
-      if (std::fread(d + 1, 1, 31, f) != 31) throw std::runtime_error("dbf fields");
-      if (fieldName == reinterpret_cast<const char*>(d)) {
-        width = d[16];
-        break;
+    buildFlatTables();
+    scanDbf(file, fieldName, [this](const char* field, size_t width) {
+      uint64_t bytes;
+      std::memcpy(&bytes, field, 8);  // the block has 8 bytes to spare at its end
+      if (width == 5 && settings_.roundPlz == 0) {
+        const uint64_t d = bytes - 0x3030303030ull;
+        if (((d | (bytes + 0x4646464646ull)) & 0x8080808080ull) == 0) {  // five digits
+          const uint16_t entry =
+              fiveDigits_[(d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 + (d >> 16 & 0xFF) * 100 +
+                          (d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF)];
+          if (entry & kFivePositioned) hit(entry & kFiveRow, false);
+          return;
+        }
       }
-      offset += d[16];
-    }
-    std::fseek(f, static_cast<long>(headerLength), SEEK_SET);
-    std::vector<char> block(kBlock / recordLength * recordLength);
-    for (uint32_t left = records; left > 0;) {
-      const size_t want = std::min<size_t>(left, block.size() / recordLength);
-      if (std::fread(block.data(), recordLength, want, f) != want)
-        throw std::runtime_error("dbf records");
-      for (const char* r = block.data(); r < block.data() + want * recordLength; r += recordLength)
-        if (*r != '*') match(r + offset, width);
-      left -= static_cast<uint32_t>(want);
-    }
-    std::fclose(f);
+      const char* b = field;
+      const char* e = field + width;
+      while (b < e && *b == ' ') ++b;
+      while (e > b && e[-1] == ' ') --e;
+      const auto length = static_cast<size_t>(e - b);
+      if (length == 0 || length > 6 || !lengths_[length]) return;
+      if (settings_.roundPlz > 0) return match(b, length);
+      std::memcpy(&bytes, b, 8);
+      const uint64_t kept = ~uint64_t{0} >> (64 - 8 * length);
+      uint64_t entry = flatEntry(((bytes & kept) | (kBlanks & ~kept)) & kCodeBits);
+      if (!(entry & kPositioned) && length == 4 && leadingZero_ &&
+          std::all_of(b, e, [](char c) { return c >= '0' && c <= '9'; }))
+        entry = flatEntry(((bytes & kept) << 8 | '0' | kBlanks << 40) & kCodeBits);
+      if (entry & kPositioned) hit(static_cast<int>(entry >> 48 & 0x7FFF), false);
+    });
   }
+
+  // A plain block read of the same table taking each record's field at its offset (its
+  // first eight bytes at most, summed): what reading the table costs at the least.
+  uint64_t plainDbfRead(const fs::path& file, std::string_view fieldName) {
+    uint64_t sum = 0;
+    scanDbf(file, fieldName, [&sum](const char* field, size_t width) {
+      uint64_t bytes;
+      std::memcpy(&bytes, field, 8);
+      sum += width >= 8 ? bytes : bytes & (~uint64_t{0} >> (64 - 8 * width));
+    });
+    return sum;
+  }
+
+  // Every row's hits, in stored order.
+  std::vector<uint64_t> hits() const { return {hits_.begin(), hits_.end()}; }
 
   void writeCounters() {
     raw_.exec("BEGIN");
@@ -406,8 +441,9 @@ class ImportFloor {
     for (const FloorPlace& p : places_) {
       std::array<char, 10> counter;
       counter.fill(' ');
-      if (p.hits > 0) {
-        const std::string text = " " + std::to_string(p.hits);
+      const uint64_t hits = hits_[static_cast<size_t>(&p - places_.data())];
+      if (hits > 0) {
+        const std::string text = " " + std::to_string(hits);
         std::memcpy(counter.data(), text.data(), std::min<size_t>(text.size(), 10));
       }
       if (counter == p.counter) continue;
@@ -422,6 +458,84 @@ class ImportFloor {
 
  private:
   static constexpr size_t kBlock = 1 << 20;
+  // The table is read in blocks that stay in the second-level cache beside the table of
+  // codes and the counters, so that reading a block does not push those out.
+  static constexpr size_t kDbfBlock = 128 << 10;
+  static constexpr uint64_t kCodeBits = (uint64_t{1} << 48) - 1;
+  static constexpr uint64_t kBlanks = 0x202020202020;
+  static constexpr uint64_t kPositioned = uint64_t{1} << 63;
+  static constexpr uint16_t kFivePositioned = 0x8000, kFiveRow = 0x7FFF;
+
+  // Every live record's field of the table, in blocks of whole records.
+  template <typename F>
+  static void scanDbf(const fs::path& file, std::string_view fieldName, F&& field) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) throw std::runtime_error("cannot open " + file.string());
+    unsigned char head[32];
+    if (::pread(fd, head, sizeof head, 0) != sizeof head) throw std::runtime_error("dbf header");
+    const uint32_t records = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 |
+                             uint32_t(head[7]) << 24;
+    const size_t headerLength = size_t(head[8]) | size_t(head[9]) << 8,
+                 recordLength = size_t(head[10]) | size_t(head[11]) << 8;
+    std::vector<unsigned char> header(headerLength);
+    if (::pread(fd, header.data(), headerLength, 0) != static_cast<ssize_t>(headerLength))
+      throw std::runtime_error("dbf fields");
+    size_t offset = 1, width = 0;
+    for (size_t d = 32; d + 32 <= headerLength && header[d] != 0x0D; d += 32) {
+      if (fieldName == reinterpret_cast<const char*>(&header[d])) {
+        width = header[d + 16];
+        break;
+      }
+      offset += header[d + 16];
+    }
+    std::vector<char> block(kDbfBlock / recordLength * recordLength + 8);
+    const size_t perBlock = (block.size() - 8) / recordLength;
+    off_t at = static_cast<off_t>(headerLength);
+    for (uint32_t left = records; left > 0;) {
+      const size_t want = std::min<size_t>(left, perBlock) * recordLength;
+      if (::pread(fd, block.data(), want, at) != static_cast<ssize_t>(want))
+        throw std::runtime_error("dbf records");
+      for (const char* r = block.data(); r < block.data() + want; r += recordLength)
+        if (*r != '*') field(r + offset, width);
+      left -= static_cast<uint32_t>(want / recordLength);
+      at += static_cast<off_t>(want);
+    }
+    ::close(fd);
+  }
+
+  size_t flatSlotOf(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> flatShift_);
+  }
+  // The slot of a code in the flat table, 0 when no row has it.
+  uint64_t flatEntry(uint64_t code) const {
+    for (size_t slot = flatSlotOf(code);; slot = (slot + 1) & (flat_.size() - 1)) {
+      const uint64_t entry = flat_[slot];
+      if ((entry & kCodeBits) == code || entry == 0) return entry;
+    }
+  }
+  void buildFlatTables() {
+    if (places_.size() > 0x7FFF) throw std::runtime_error("too many places for the flat table");
+    const auto distinct = static_cast<size_t>(
+        std::count_if(keys_.begin(), keys_.end(), [](uint64_t k) { return k != 0; }));
+    const size_t size = std::bit_ceil(distinct * 2 + 16);
+    flatShift_ = 64 - std::countr_zero(size);
+    flat_.assign(size, 0);
+    fiveDigits_.assign(100000, 0);
+    for (const auto& [key, row] : codes_) {
+      const uint64_t code = key & kCodeBits;
+      size_t slot = flatSlotOf(code);
+      while (flat_[slot] != 0 && (flat_[slot] & kCodeBits) != code) slot = (slot + 1) & (size - 1);
+      if (flat_[slot] != 0) continue;  // the first row of a code
+      const bool positioned = places_[static_cast<size_t>(row)].lat != 0;
+      flat_[slot] = code | uint64_t(row) << 48 | (positioned ? kPositioned : 0);
+      char text[6];
+      std::memcpy(text, &code, 6);
+      if (text[5] == ' ' &&
+          std::all_of(text, text + 5, [](char c) { return c >= '0' && c <= '9'; }))
+        fiveDigits_[static_cast<size_t>(std::stoi(std::string(text, 5)))] =
+            static_cast<uint16_t>(row | (positioned ? kFivePositioned : 0));
+    }
+  }
   static uint64_t keyOf(const char* code6) {
     uint64_t k = 0;
     std::memcpy(&k, code6, 6);
@@ -444,22 +558,30 @@ class ImportFloor {
   void hit(int row, bool rounded) {
     FloorPlace& p = places_[static_cast<size_t>(row)];
     (rounded ? rounded_ : exact_) += 1;
-    if (p.hits++ > 0) return;
+    if (hits_[static_cast<size_t>(row)]++ > 0) return;
     const auto colour = static_cast<uint8_t>(
         (p.highlight != 0 ? settings_.colourFilePlacesHighlighted : settings_.colourFilePlaces) &
         0x0F);
     const float lon = fixedToSingle(p.lon), lat = fixedToSingle(p.lat);
+    const auto t0 = std::chrono::steady_clock::now();
     worldCircle(screen_, lon, lat, static_cast<float>(p.size) / 90.0f, colour);
     worldPaint(screen_, lon, lat, colour, colour);
+    drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
 
   const RawDb& raw_;
   const ProgramSettings& settings_;
   Screen& screen_;
   std::vector<FloorPlace> places_;
+  // The hits of each place, apart from the rows, so that a lookup touches only this and
+  // the table of codes.
+  std::vector<uint32_t> hits_;
   std::vector<std::pair<uint64_t, int>> codes_;
   std::vector<uint64_t> keys_;
   std::vector<int> rows_;
+  std::vector<uint64_t> flat_;
+  std::vector<uint16_t> fiveDigits_;
+  int flatShift_ = 64;
   bool lengths_[7] = {};
   bool leadingZero_ = false;
   uint64_t exact_ = 0, rounded_ = 0;
@@ -476,21 +598,47 @@ std::vector<uint8_t> mapPixels(const Screen& s) {
 
 enum class ListKind { Text, Dbf };
 
+// The table store's part of an import, timed apart: the place table read through it as
+// the import reads it, and the counters of `hits` written through it as the import
+// writes them.
+struct StoreParts {
+  double read = 0, write = 0;
+};
+StoreParts timeStoreParts(const std::vector<uint64_t>& hits) {
+  StoreParts t;
+  ImportRig rig("");
+  ListImport run(*rig.st);
+  auto start = std::chrono::steady_clock::now();
+  beginImport(run);
+  t.read = seconds(start);
+  for (size_t i = 0; i < run.places.size() && i < hits.size(); ++i) run.places[i].hits = hits[i];
+  start = std::chrono::steady_clock::now();
+  writeHitCounters(run);
+  t.write = seconds(start);
+  return t;
+}
+
 // The command and its floor in turn, each from the same earlier counters; the iteration
-// time is the command's.
+// time is the command's. The floor's parts are timed apart (the place table read, the
+// list, the counters written); for the dBASE table also a plain block read of it, and
+// the table store's part of the command (see timeStoreParts).
 void importAgainstFloor(benchmark::State& state, ListKind kind, const fs::path& dir) {
   const fs::path previous = fs::current_path();
   fs::current_path(dir);
   const fs::path db = dir / "C1.MDB";
   const ProgramSettings settings = benchSettings();
-  double imports = 0, floors = 0;
+  double imports = 0, floors = 0, placesPart = 0, listPart = 0, writePart = 0, plainRead = 0;
+  double importsCpu = 0, floorsCpu = 0, listCpu = 0, plainReadCpu = 0;
+  StoreParts store;
   for (auto _ : state) {
     setEarlierCounters(db);
     std::vector<uint8_t> map;
     {
       ImportRig rig(kind == ListKind::Text ? kAsciiKeys : kDbfKeys);
       const auto start = std::chrono::steady_clock::now();
+      const double startCpu = threadSeconds();
       (kind == ListKind::Text ? importAsciiList : importDbfList)(*rig.st);
+      importsCpu += threadSeconds() - startCpu;
       const double took = seconds(start);
       state.SetIterationTime(took);
       imports += took;
@@ -500,24 +648,60 @@ void importAgainstFloor(benchmark::State& state, ListKind kind, const fs::path& 
     setEarlierCounters(db);
     Screen screen;
     applyMapView(screen, benchView(), 2);
+    std::vector<uint64_t> hits;
     {
       RawDb raw(db);
       const auto start = std::chrono::steady_clock::now();
+      const double startCpu = threadSeconds();
       ImportFloor floor(raw, settings, screen);
       floor.readPlaces();
+      const auto read = std::chrono::steady_clock::now();
+      const double readCpu = threadSeconds();
       if (kind == ListKind::Text)
         floor.readText(dir / "liste.txt", std::string_view(settings.delimiterText.data(), 16));
       else
         floor.readDbf(dir / "liste.dbf", "PLZ");
+      const auto scanned = std::chrono::steady_clock::now();
+      listCpu += threadSeconds() - readCpu;
       floor.writeCounters();
       floors += seconds(start);
+      floorsCpu += threadSeconds() - startCpu;
+      placesPart += std::chrono::duration<double>(read - start).count();
+      listPart += std::chrono::duration<double>(scanned - read).count();
+      writePart += seconds(scanned);
+      if (kind == ListKind::Dbf) {
+        const auto plain = std::chrono::steady_clock::now();
+        const double plainCpu = threadSeconds();
+        benchmark::DoNotOptimize(floor.plainDbfRead(dir / "liste.dbf", "PLZ"));
+        plainRead += seconds(plain);
+        plainReadCpu += threadSeconds() - plainCpu;
+        hits = floor.hits();
+      }
     }
     if (counters(db) != after) state.SkipWithError("the floor's counters differ");
     if (mapPixels(screen) != map) state.SkipWithError("the floor's map differs");
+    if (kind == ListKind::Dbf) {
+      setEarlierCounters(db);
+      const StoreParts t = timeStoreParts(hits);
+      store.read += t.read;
+      store.write += t.write;
+    }
   }
   fs::current_path(previous);
-  state.counters["floor_ms"] = floors / static_cast<double>(state.iterations()) * 1e3;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = floors / n * 1e3;
   state.counters["floor_ratio"] = imports / floors;
+  state.counters["cpu_ratio"] = importsCpu / floorsCpu;
+  state.counters["floor_places_ms"] = placesPart / n * 1e3;
+  state.counters["floor_list_ms"] = listPart / n * 1e3;
+  state.counters["floor_write_ms"] = writePart / n * 1e3;
+  if (kind == ListKind::Dbf) {
+    state.counters["plain_read_ms"] = plainRead / n * 1e3;
+    state.counters["list_ratio"] = listCpu / plainReadCpu;
+    state.counters["store_read_ms"] = store.read / n * 1e3;
+    state.counters["store_write_ms"] = store.write / n * 1e3;
+    state.counters["draw_ms"] = drawSeconds / n * 1e3;
+  }
 }
 
 void BM_AsciiImportFloor(benchmark::State& state) {

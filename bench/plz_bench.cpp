@@ -13,16 +13,21 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -119,6 +124,15 @@ PlzData& plzData() {
   return data;
 }
 
+// The processor time of this thread, its system time included: the floor's, to set
+// against the tool's own user and system time, which other programs of a busy machine
+// do not lengthen.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -139,6 +153,7 @@ long peakKiBOf(pid_t pid) {
 struct ChildRun {
   double seconds = -1;
   long peakKiB = 0;
+  double cpuSeconds = 0;  // its user and system time
 };
 ChildRun runChild(const std::vector<std::string>& argv, int in, const fs::path& out) {
   posix_spawn_file_actions_t actions;
@@ -157,10 +172,15 @@ ChildRun runChild(const std::vector<std::string>& argv, int in, const fs::path& 
   if (rc != 0) return result;
   int status = 0;
   if (in >= 0) ::close(in);
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
+  rusage usage{};
+  while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
     result.peakKiB = std::max(result.peakKiB, peakKiBOf(pid));
     ::usleep(kSampleMicroseconds);
   }
+  const auto secondsOf = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  result.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) result.seconds = seconds(start);
   return result;
 }
@@ -297,6 +317,228 @@ BENCHMARK(BM_VemoPlzAgainstMawkAndLoop)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// ---- The floor ----
+//
+// vemo-plz's floor is the same join written as plainly as a good C++ programmer would:
+// the first row of each code read from the place table with one SQLite statement, the
+// codes in a flat open-addressing table (a code's six blank-padded bytes and the index of
+// its row's text in one 64-bit slot), the list read in 1 MiB blocks and cut at the
+// delimiters, and the rows written into one output buffer of 1 MiB, written out whenever
+// it fills. It gives the very bytes vemo-plz writes (checked), its outcomes "not a code"
+// and the country prefix included; rounding is off, as in the settings of the runs.
+class PlzFloor {
+ public:
+  explicit PlzFloor(const fs::path& db) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+      throw std::runtime_error("cannot open " + db.string());
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT F1, F2, F3, F4 FROM DORTE ORDER BY rowid", -1, &stmt, nullptr);
+    std::vector<std::pair<uint64_t, bool>> codes;  // first rows: key, positioned
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      std::string code(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                       static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+      code.resize(6, ' ');
+      const uint64_t key = keyOf(code.data());
+      if (std::any_of(codes.begin(), codes.end(), [&](const auto& c) { return c.first == key; }))
+        continue;
+      const std::string name(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                             static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+      const int64_t lon = sqlite3_column_int64(stmt, 2), lat = sqlite3_column_int64(stmt, 3);
+      const std::string trimmedCode = trimBlanks(code);
+      std::string text = "," + trimmedCode + "," + utf8Of(trimBlanks(name));
+      text += lat == 0 ? ",,\r\n"
+                       : "," + plz::fixedDegrees(lon) + "," + plz::fixedDegrees(lat) + "\r\n";
+      codes.emplace_back(key, lat != 0);
+      texts_.push_back(std::move(text));
+      lengths_[trimmedCode.size()] = true;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    lengths_[4] = lengths_[6] = true;
+    lengths_[0] = false;
+    slots_.assign(std::bit_ceil(codes.size() * 2 + 16), 0);
+    for (size_t i = 0; i < codes.size(); ++i) {
+      size_t slot = slotOf(codes[i].first);
+      while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
+      slots_[slot] = codes[i].first | uint64_t(i) << 48 | (codes[i].second ? kPositioned : 0);
+    }
+  }
+
+  void run(const fs::path& list, const fs::path& outPath, std::string_view delimiters) {
+    bool ends[256] = {};
+    for (char c : delimiters) ends[static_cast<unsigned char>(c)] = true;
+    const int in = ::open(list.c_str(), O_RDONLY);
+    out_ = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    buffer_.resize(kBuffer);
+    at_ = 0;
+    append("record,field,text,outcome,plz,name,longitude,latitude\r\n");
+    std::vector<char> block(kBlock);
+    std::string carried;  // a field the block's end cut
+    uint64_t record = 1, field = 1;
+    bool lineHasCode = false, lineOpen = false, afterCr = false;
+    for (ssize_t got; (got = ::read(in, block.data(), block.size())) > 0;) {
+      const char* p = block.data();
+      const char* end = p + got;
+      const char* start = p;
+      for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        const bool lineEnd = c == '\r' || c == '\n';
+        if (!lineEnd && !ends[c]) continue;
+        if (c == '\n' && afterCr && p == start && carried.empty()) {  // the LF of a CR LF
+          afterCr = false;
+          start = p + 1;
+          continue;
+        }
+        std::string_view text(start, static_cast<size_t>(p - start));
+        if (!carried.empty()) text = carried.append(text);
+        lineOpen |= !text.empty() || !lineEnd;
+        lineHasCode |= lookUp(record, field, text);
+        carried.clear();
+        start = p + 1;
+        afterCr = c == '\r';
+        if (lineEnd) {
+          if (!lineHasCode) noCode(record);
+          ++record, field = 1, lineHasCode = lineOpen = false;
+        } else {
+          ++field;
+        }
+      }
+      if (start < end) afterCr = false;
+      carried.append(start, static_cast<size_t>(end - start));
+    }
+    if (!carried.empty() || lineOpen) {
+      lineHasCode |= lookUp(record, field, carried);
+      if (!lineHasCode) noCode(record);
+    }
+    flush();
+    ::close(in);
+    ::close(out_);
+  }
+
+ private:
+  static constexpr size_t kBlock = 1 << 20, kBuffer = 1 << 20;
+  static constexpr uint64_t kCodeBits = (uint64_t{1} << 48) - 1;
+  static constexpr uint64_t kPositioned = uint64_t{1} << 63;
+  static uint64_t keyOf(const char* code6) {
+    uint64_t k = 0;
+    std::memcpy(&k, code6, 6);
+    return k;
+  }
+  size_t slotOf(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (slots_.size() - 1);
+  }
+  uint64_t entry(std::string_view code) const {
+    char padded[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    code.copy(padded, 6);
+    const uint64_t key = keyOf(padded);
+    for (size_t slot = slotOf(key);; slot = (slot + 1) & (slots_.size() - 1))
+      if ((slots_[slot] & kCodeBits) == key || slots_[slot] == 0) return slots_[slot];
+  }
+  // One field: its row when it has a code's length; false when it has none.
+  bool lookUp(uint64_t record, uint64_t field, std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    std::string_view code = text;
+    if (!code.empty() && code[0] == 'D') code = withoutCountryPrefix(code);
+    if (code.size() > 6 || !lengths_[code.size()]) return false;
+    uint64_t e = entry(code);
+    const bool digits4 =
+        code.size() == 4 && code.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!(e & kPositioned) && digits4) {
+      char zero[5] = {'0', code[0], code[1], code[2], code[3]};
+      const uint64_t z = entry({zero, 5});
+      if ((z & kPositioned) || e == 0) e = z;
+    }
+    number(record), put(','), number(field), put(','), append(text);
+    if (e & kPositioned) {
+      append(",exact"), append(texts_[e >> 48 & 0x7FFF]);
+    } else if (e != 0) {
+      append(",no position"), append(texts_[e >> 48 & 0x7FFF]);
+    } else if (std::any_of(text.begin(), text.end(), [](char ch) {
+                 const auto b = static_cast<unsigned char>(ch);
+                 return b >= 0x80 || std::isalpha(b);
+               })) {
+      append(",not a code,,,,\r\n");
+    } else {
+      append(",not found,,,,\r\n");
+    }
+    return true;
+  }
+  void noCode(uint64_t record) { number(record), append(",,,no code,,,,\r\n"); }
+  void number(uint64_t n) {
+    char digits[24];
+    append({digits,
+            static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits)});
+  }
+  void put(char c) {
+    if (at_ == buffer_.size()) flush();
+    buffer_[at_++] = c;
+  }
+  void append(std::string_view t) {
+    if (buffer_.size() - at_ < t.size()) flush();
+    std::memcpy(buffer_.data() + at_, t.data(), t.size());
+    at_ += t.size();
+  }
+  void flush() {
+    if (::write(out_, buffer_.data(), at_) != static_cast<ssize_t>(at_)) std::abort();
+    at_ = 0;
+  }
+
+  std::vector<uint64_t> slots_;
+  std::vector<std::string> texts_;  // of each code: ",plz,name,longitude,latitude\r\n"
+  bool lengths_[7] = {};
+  std::vector<char> buffer_;
+  size_t at_ = 0;
+  int out_ = -1;
+};
+
+// vemo-plz writing the CSV of the 1,000,000 lines to a file, and its floor in turn;
+// "floor_ratio" is the one over the other, the tool's start and its reading of the place
+// table included, as the floor reads the table too; "cpu_ratio" the same of their
+// processor times.
+void BM_PlzToolFloor(benchmark::State& state) {
+  PlzData& data = plzData();
+  if (!data.ok) {
+    state.SkipWithError("no bundled data or no vemo-plz in the build directory");
+    return;
+  }
+  if (data.settings.roundSteps != 0) {
+    state.SkipWithError("the floor is written for runs without rounding");
+    return;
+  }
+  const fs::path list = data.dir / "liste.txt";
+  const std::vector<std::string> tool = {VEMO_BINARY_DIR "/vemo-plz", "--db",
+                                         (data.dir / "C1.MDB").string(), list.string()};
+  double tools = 0, floors = 0, toolsCpu = 0, floorsCpu = 0;
+  for (auto _ : state) {
+    const ChildRun t = runChild(tool, -1, data.dir / "tool.csv");
+    const auto start = std::chrono::steady_clock::now();
+    const double startCpu = threadSeconds();
+    PlzFloor floor(data.dir / "C1.MDB");
+    floor.run(list, data.dir / "floor.csv", data.settings.delimiterSet);
+    const double took = seconds(start);
+    floorsCpu += threadSeconds() - startCpu;
+    toolsCpu += t.cpuSeconds;
+    if (t.seconds < 0) {
+      state.SkipWithError("vemo-plz failed");
+      return;
+    }
+    if (!sameFile(data.dir / "tool.csv", data.dir / "floor.csv")) {
+      state.SkipWithError("vemo-plz and its floor wrote different rows");
+      return;
+    }
+    state.SetIterationTime(t.seconds);
+    tools += t.seconds, floors += took;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = floors / n * 1e3;
+  state.counters["floor_ratio"] = tools / floors;
+  state.counters["cpu_ratio"] = toolsCpu / floorsCpu;
+}
+BENCHMARK(BM_PlzToolFloor)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_VemoPlzPeakRss10MLines(benchmark::State& state) {
   PlzData& data = plzData();

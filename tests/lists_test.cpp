@@ -268,6 +268,7 @@ TEST(MatchPlz, BundledTableFiveDigitsAndTheLeadingZero) {
     EXPECT_TRUE(run.table.leadingZero);
     setText(rig.st->placeRecord.F2, "");
     EXPECT_EQ(lookUpAll(run, {c.text}), c.expected);
+    paintImport(run, true);  // the hit's place is current as of the frame
     if (c.name) {
       EXPECT_EQ(trimmedText(rig.st->placeRecord.F2), cp(c.name));
     }

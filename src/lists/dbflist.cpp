@@ -10,7 +10,7 @@
 //        |
 //   places window titled "Orte aus DBF-Datei", result window
 //        |
-//   every record's field through matchPlz, painted as it goes
+//   every record's field looked up and marked, 4,096 records at a time, painted as it goes
 //        |--(Esc, looked for every 4,096 records)--> table closed, windows restored
 //        |
 //   CloseDBF --(fails)--> "Fehler beim Schließen", windows restored
@@ -20,6 +20,9 @@
 // The hit counters change only when every record has been read and the table closed
 // without fault, so a bad table leaves the last statistics as they were.
 #include "lists/dbflist.h"
+
+#include <string>
+#include <vector>
 
 #include "data/records.h"
 #include "lists/dbf/dbfreader.h"
@@ -32,6 +35,8 @@
 namespace vemo {
 
 namespace {
+
+constexpr size_t kBatch = 4096;  // records read, looked up and marked in one go
 
 void report(ProgramState& st, const char* text) {
   showMessage(st, cp(text));
@@ -110,22 +115,31 @@ void importDbfList(ProgramState& st) {
   ListImport run(st);
   openImportWindows(run, "Orte aus DBF-Datei");
   beginImport(run);
-  std::string record, text;
-  double recordNo = 0;
-  for (;;) {
-    recordNo += 1.0;
-    if (ReadRecordDBF(f, recordNo, record) != 0) break;
-    if (FieldTextDBF(f, 0, field, record, text) != 0) continue;
-    st.textLines[1] = text;
-    matchPlz(run, text);
-    if ((static_cast<uint64_t>(recordNo) & 4095) == 0) {
-      paintImport(run);
-      // Esc stops a long table; the counters then stay as they were.
-      if (importStopped(run)) {
-        CloseDBF(f, 0);
-        finishImport(run, saved, false);
-        return;
-      }
+  // The fields of kBatch records are gathered, then looked up, then marked in their
+  // order; between batches the screen is painted and Esc looked for.
+  std::string fields;
+  std::vector<size_t> ends;  // of each field in `fields`
+  std::vector<PlzMatch> matches;
+  double recordNo = 1;
+  for (bool more = true; more;) {
+    fields.clear();
+    ends.clear();
+    more = ReadFieldsDBF(f, recordNo, field, kBatch, fields, ends) == 0;
+    matches.clear();
+    for (size_t i = 0, from = 0; i < ends.size(); from = ends[i++])
+      matches.push_back(lookUpPlz(run.table, std::string_view(fields).substr(from, ends[i] - from),
+                                  st.settings.roundPlz));
+    for (const PlzMatch& m : matches) markMatch(run, m);
+    if (!ends.empty())
+      st.textLines[1].assign(fields, ends.size() > 1 ? ends[ends.size() - 2] : 0,
+                             std::string::npos);
+    if (!more) break;
+    paintImport(run);
+    // Esc stops a long table; the counters then stay as they were.
+    if (importStopped(run)) {
+      CloseDBF(f, 0);
+      finishImport(run, saved, false);
+      return;
     }
   }
   if (CloseDBF(f, 0) != 0) {

@@ -23,9 +23,9 @@ struct Probe {
 // Looks one blank-padded code up: a positioned row is a hit, a row without position is
 // remembered (the first one only). Inline in the lookup below, which a list import runs
 // for millions of words.
-[[gnu::always_inline]] inline bool probe(const PlzTable& table, const char* code6, Probe& p) {
+[[gnu::always_inline]] inline bool probe(const PlzTable& table, uint64_t key, Probe& p) {
   bool positioned = false;
-  const int i = table.codes.find(code6, positioned);
+  const int i = table.codes.find(key, positioned);
   if (i == kNoRow) return false;
   if (positioned) {
     p.hit = i;
@@ -38,12 +38,21 @@ struct Probe {
 }  // namespace
 
 void CodeTable::build(const std::vector<PlaceRecord>& rows) {
-  const uint64_t size = std::bit_ceil(std::max<uint64_t>(16, rows.size() * 2));
+  build(rows, rows.size());
+  // Many rows share a code: the table is made again at twice the number of codes, so
+  // that the slots a list's words reach stay within the processor's nearer caches.
+  const auto codes = static_cast<uint64_t>(
+      std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.key != 0; }));
+  if (std::bit_ceil(std::max<uint64_t>(16, codes * 2)) < slots_.size()) build(rows, codes);
+}
+
+void CodeTable::build(const std::vector<PlaceRecord>& rows, uint64_t codes) {
+  const uint64_t size = std::bit_ceil(std::max<uint64_t>(16, codes * 2));
   slots_.assign(size, Slot{});
   mask_ = size - 1;
   for (size_t i = 0; i < rows.size(); ++i) {
     const uint64_t key = keyOf(rows[i].F1.data());
-    prefixes_[prefixOf(rows[i].F1.data())] = true;
+    prefixes_[prefixOf(key)] = true;
     uint64_t slot = slotOf(key);
     while (slots_[slot].key != 0 && slots_[slot].key != key) slot = (slot + 1) & mask_;
     if (slots_[slot].key == 0)  // the first row of a code is the one a seek finds
@@ -98,24 +107,27 @@ PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps)
   }
   const size_t length = e - b;
   if (length == 0 || length > kCodeLength || !table.lookedUp[length]) return {};
-  char code[kCodeLength];
-  std::memset(code, ' ', sizeof code);
-  std::memcpy(code, text.data() + b, length);
+  // The code as its key (CodeTable::keyOf), built in a register: byte i at bits 8i.
+  const auto bytes = [](size_t from, size_t n) {
+    return n == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * n) << (8 * from);
+  };
+  uint64_t key = CodeTable::kKeyMark | (0x202020202020ull & ~bytes(0, length));
+  for (size_t i = 0; i < length; ++i)
+    key |= uint64_t{static_cast<unsigned char>(text[b + i])} << (8 * i);
   // A 4-digit text is also sought as "0" + text when the table holds 5-digit codes
   // (spreadsheets drop the leading zero of 01067); rounding keeps it all digits.
-  const bool zeroFirst = table.leadingZero && length == 4 && allDigits({code, length});
+  const bool zeroFirst = table.leadingZero && length == 4 && allDigits(text.substr(b, length));
   // Past `length` steps every character is "0" already: more steps seek the same code.
   const int steps = std::min(roundSteps, static_cast<int>(length));
   Probe p;
   for (int s = 0; s <= steps; ++s) {
-    bool found = probe(table, code, p);
-    if (!found && zeroFirst) {
-      const char padded[kCodeLength] = {'0', code[0], code[1], code[2], code[3], ' '};
-      found = probe(table, padded, p);
-    }
+    bool found = probe(table, key, p);
+    if (!found && zeroFirst)
+      found = probe(table, CodeTable::kKeyMark | ((key << 8 | '0') & bytes(0, kCodeLength)), p);
     if (found) return {s == 0 ? PlzOutcome::Exact : PlzOutcome::Rounded, p.hit};
     const size_t replaced = std::min(static_cast<size_t>(s) + 1, length);
-    std::memset(code + length - replaced, '0', replaced);
+    const uint64_t zeros = bytes(length - replaced, replaced);
+    key = (key & ~zeros) | (0x303030303030ull & zeros);
   }
   if (p.unpositioned != kNoRow) return {PlzOutcome::NoPosition, p.unpositioned};
   return {PlzOutcome::NotFound, kNoRow};

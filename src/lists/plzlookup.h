@@ -27,15 +27,24 @@ inline constexpr size_t kCodeLength = 6;  // the width of F1
 class CodeTable {
  public:
   void build(const std::vector<PlaceRecord>& rows);
+  // A code's key: its six bytes, the first lowest, and a bit above them that no empty
+  // slot has.
+  static uint64_t keyOf(const char* code6) {
+    uint64_t k = 0;
+    for (size_t i = 0; i < kCodeLength; ++i)
+      k |= uint64_t{static_cast<unsigned char>(code6[i])} << (8 * i);
+    return k | kKeyMark;
+  }
+  static constexpr uint64_t kKeyMark = uint64_t{1} << 56;
+
   // kNoRow when no row has the code. Inline: a list import looks up millions of words.
   int find(const char* code6) const {
     bool positioned = false;
-    return find(code6, positioned);
+    return find(keyOf(code6), positioned);
   }
-  // The same, and whether the row has a position (latitude not 0).
-  int find(const char* code6, bool& positioned) const {
-    if (slots_.empty() || !prefixes_[prefixOf(code6)]) return kNoRow;
-    const uint64_t key = keyOf(code6);
+  // The same by key, and whether the row has a position (latitude not 0).
+  int find(uint64_t key, bool& positioned) const {
+    if (slots_.empty() || !prefixes_[prefixOf(key)]) return kNoRow;
     for (uint64_t i = slotOf(key);; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
       if (slot.key == key) {
@@ -47,20 +56,17 @@ class CodeTable {
   }
 
  private:
+  // The table of `codes` codes at most.
+  void build(const std::vector<PlaceRecord>& rows, uint64_t codes);
   struct Slot {
     uint64_t key = 0;  // 0: empty
     int row = kNoRow;
     bool positioned = false;
   };
-  static uint64_t keyOf(const char* code6) {
-    uint64_t k = 0;
-    std::memcpy(&k, code6, kCodeLength);
-    return k | (uint64_t{1} << 56);  // never 0, the mark of an empty slot
-  }
   uint64_t slotOf(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> 40 & mask_; }
-  static size_t prefixOf(const char* code6) {
-    return static_cast<size_t>(static_cast<unsigned char>(code6[0])) << 8 |
-           static_cast<unsigned char>(code6[1]);
+  // The code's first two bytes.
+  static size_t prefixOf(uint64_t key) {
+    return static_cast<size_t>((key & 0xFF) << 8 | (key >> 8 & 0xFF));
   }
   std::vector<bool> prefixes_ = std::vector<bool>(65536);
   std::vector<Slot> slots_;

@@ -42,10 +42,19 @@ void markerBox(const Screen& s, ImportPlace& p, float lon, float lat, float radi
   double r = radius;
   if (v.hasWindow) r = radius * double(v.right - v.left) / (double(v.east) - v.west);
   const double reach = std::min(std::ceil(std::fabs(r)) + 1.0, 1e6);
-  p.left = static_cast<int>(std::max<double>(v.left, c.x - reach));
-  p.right = static_cast<int>(std::min<double>(v.right, c.x + reach));
-  p.top = static_cast<int>(std::max<double>(v.top, c.y - reach));
-  p.bottom = static_cast<int>(std::min<double>(v.bottom, c.y + reach));
+  const double left = std::max<double>(v.left, c.x - reach),
+               right = std::min<double>(v.right, c.x + reach),
+               top = std::max<double>(v.top, c.y - reach),
+               bottom = std::min<double>(v.bottom, c.y + reach);
+  if (right < left || bottom < top) {
+    p.left = p.top = 0;
+    p.right = p.bottom = -1;
+    return;
+  }
+  p.left = static_cast<int16_t>(left);
+  p.right = static_cast<int16_t>(right);
+  p.top = static_cast<int16_t>(top);
+  p.bottom = static_cast<int16_t>(bottom);
 }
 
 bool overlap(const ImportPlace& a, const ImportPlace& b) {
@@ -112,7 +121,6 @@ FixedText<10> hitCounterText(uint64_t hits) {
 
 void recordHit(ListImport& run, int index, bool rounded) {
   ImportPlace& p = run.places[static_cast<size_t>(index)];
-  run.st.placeRecord = run.table.rows[static_cast<size_t>(index)];
   drawMarker(run, index);
   (rounded ? run.rounded : run.exact) += 1;
   run.lines[run.lineCount % run.lines.size()] = {index,
@@ -143,7 +151,10 @@ void openImportWindows(ListImport& run, const std::string& nearbyTitle) {
 }
 
 void matchPlz(ListImport& run, std::string_view text) {
-  const PlzMatch m = lookUpPlz(run.table, text, run.st.settings.roundPlz);
+  markMatch(run, lookUpPlz(run.table, text, run.st.settings.roundPlz));
+}
+
+void markMatch(ListImport& run, const PlzMatch& m) {
   if (m.outcome == PlzOutcome::Exact || m.outcome == PlzOutcome::Rounded)
     recordHit(run, m.row, m.outcome == PlzOutcome::Rounded);
 }
@@ -155,6 +166,12 @@ void paintImport(ListImport& run, bool now) {
   WindowKit& kit = run.st.kit;
   clearWindow(kit, kNearbyWindow);
   const uint64_t shown = std::min<uint64_t>(run.lineCount, run.lines.size());
+  // The place of the last hit is the current place, as of each frame: copying its row at
+  // every hit would cost a reach into the whole table for each line of the list.
+  if (run.lineCount > 0)
+    run.st.placeRecord =
+        run.table
+            .rows[static_cast<size_t>(run.lines[(run.lineCount - 1) % run.lines.size()].place)];
   for (uint64_t age = 0; age < shown; ++age) {
     const NearbyLine& line = run.lines[(run.lineCount - 1 - age) % run.lines.size()];
     printText(kit, kNearbyWindow, 1, kNearbyRow - static_cast<int>(age), line.colour,

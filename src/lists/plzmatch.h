@@ -33,7 +33,7 @@ struct ImportPlace {
   // it was last drawn.
   uint8_t colour = 0;
   bool drawn = false, clean = false;
-  int left = 0, top = 0, right = -1, bottom = -1;
+  int16_t left = 0, top = 0, right = -1, bottom = -1;  // screen pixels
 };
 
 struct NearbyLine {
@@ -74,8 +74,11 @@ void openImportWindows(ListImport& run, const std::string& nearbyTitle);
 // The lookup of one postal-code text (lookUpPlz with "runden"); a hit is marked on the
 // map, listed in the places window and counted.
 void matchPlz(ListImport& run, std::string_view text);
+// The same for a lookup already made: an import that looks up many texts in one go and
+// then marks them lets the processor overlap the lookups' reads of the code table.
+void markMatch(ListImport& run, const PlzMatch& m);
 // Paints the places window and the counts when the last frame is older than about
-// 1/60 s (`now`: at once).
+// 1/60 s (`now`: at once); the place of the last hit becomes the current place then.
 void paintImport(ListImport& run, bool now = false);
 // True when the user pressed Esc to stop the import while it reads (other keys stay
 // queued). A stopped import writes no counter.

@@ -1,7 +1,10 @@
 // "Orte einzeichnen", the place panel, the places nearby and the place pointer.
 #include "map/places_draw.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -142,16 +145,25 @@ void listNeighbours(ProgramState& st) {
     return;
   setIndex(tables, kPlaceTable, "BREITE");
   seekGe(tables, kPlaceTable, lat0 - r);
+  // Each neighbour is written on the window's row 19 after the window has scrolled up a
+  // line, so that only the last 20 stay; the cleared window with those 20 written on
+  // rows 0 to 19 is the very same, without scrolling the window for every neighbour.
+  constexpr int kLastRow = 19;
+  std::array<std::pair<FixedText<6>, FixedText<20>>, kLastRow + 1> last{};
+  size_t count = 0;
   PlaceRecord row;
   while (!eof(tables, kPlaceTable)) {
     retrieve(tables, kPlaceTable, row);
     if (row.F4 > lat0 + r) break;
-    if (lon0 - r <= row.F3 && row.F3 <= lon0 + r) {
-      scrollWindow(st.kit, kNearbyWindow, 1, 0);
-      printText(st.kit, kNearbyWindow, 0, 19, 0x70, getText(row.F1));
-      printText(st.kit, kNearbyWindow, 6, 19, 0x70, getText(row.F2));
-    }
+    if (lon0 - r <= row.F3 && row.F3 <= lon0 + r) last[count++ % last.size()] = {row.F1, row.F2};
     moveNext(tables, kPlaceTable);
+  }
+  const size_t shown = std::min(count, last.size());
+  for (size_t k = 0; k < shown; ++k) {
+    const auto& [code, name] = last[(count - shown + k) % last.size()];
+    const int y = kLastRow - static_cast<int>(shown - 1 - k);
+    printText(st.kit, kNearbyWindow, 0, y, 0x70, getText(code));
+    printText(st.kit, kNearbyWindow, 6, y, 0x70, getText(name));
   }
   restoreCurrentPlace(st, saved);
 }

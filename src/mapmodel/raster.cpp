@@ -1,6 +1,7 @@
 // Raster primitives: the fast line and PCX pictures of the screen.
 #include "mapmodel/raster.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -161,15 +162,32 @@ void decodePcxToScreen(PcxState& pcx, Screen& s, int page) {
   pcx.file.reset();
 }
 
-void encodePcxLine(const uint8_t* line, int length, std::string& out) {
+namespace {
+
+// The largest encoding of a plane line: every byte a count and the byte.
+constexpr size_t kLargestLineCode = 2 * kPlaneBytes;
+
+// Run-length encoding of one plane line into `out`, which has room for 2 * length bytes;
+// the end of what was written.
+uint8_t* encodeRuns(const uint8_t* line, int length, uint8_t* out) {
   for (int i = 0; i < length;) {
     const uint8_t b = line[i];
     int n = 1;
     while (i + n < length && n < 63 && line[i + n] == b) ++n;
-    if (n > 1 || b >= 0xC0) out.push_back(char(0xC0 + n));
-    out.push_back(char(b));
+    if (n > 1 || b >= 0xC0) *out++ = uint8_t(0xC0 + n);
+    *out++ = b;
     i += n;
   }
+  return out;
+}
+
+}  // namespace
+
+void encodePcxLine(const uint8_t* line, int length, std::string& out) {
+  const size_t at = out.size();
+  out.resize(at + 2 * static_cast<size_t>(std::max(length, 0)));
+  auto* start = reinterpret_cast<uint8_t*>(out.data()) + at;
+  out.resize(at + static_cast<size_t>(encodeRuns(line, length, start) - start));
 }
 
 int16_t saveScreenPcx(PcxState& pcx, const Screen& s, const std::string& path) {
@@ -201,21 +219,18 @@ int16_t saveScreenPcx(PcxState& pcx, const Screen& s, std::FILE* f) {
   h[65] = 4;
   putWord(h + 66, (xMax + 1) / 8);
 
-  bool ok = std::fwrite(h, 1, sizeof h, f) == sizeof h;
-  std::string out;
-  out.reserve(1024);
+  // The whole picture is encoded into one buffer and written with the header in one go.
+  std::vector<uint8_t> out(kPcxHeaderSize + size_t(yMax + 1) * 4 * kLargestLineCode);
+  std::memcpy(out.data(), h, sizeof h);
+  uint8_t* end = out.data() + kPcxHeaderSize;
   uint8_t line[kPlaneBytes];
-  for (int row = pcx.yMin; ok && row <= yMax; ++row) {
+  for (int row = pcx.yMin; row <= yMax; ++row)
     for (int plane = 0; plane < 4; ++plane) {
       readPlaneRow(s, row, plane, line);
-      encodePcxLine(line, kPlaneBytes, out);
+      end = encodeRuns(line, kPlaneBytes, end);
     }
-    if (out.size() >= 512) {
-      ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-      out.clear();
-    }
-  }
-  if (ok && !out.empty()) ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  const auto size = static_cast<size_t>(end - out.data());
+  bool ok = std::fwrite(out.data(), 1, size, f) == size;
   if (std::fflush(f) != 0) ok = false;
   return ok ? kPcxSaved : kPcxSaveFailed;
 }

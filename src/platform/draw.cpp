@@ -3,6 +3,7 @@
 #include "platform/draw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -244,6 +245,17 @@ void readPlaneRow(const Screen& s, int y, int plane, uint8_t* out80) {
   std::memset(out80, 0, kPlaneBytes);
   if (y < 0 || y >= kScreenHeight) return;
   const uint8_t* row = &s.pixels[pixelIndex(0, y)];
+  if constexpr (std::endian::native == std::endian::little) {
+    // The plane's bit of eight pixels at once: pixel k's bit, at bit 8k of the word, is
+    // carried by the multiplication to bit 63 - k, where no two products meet, so the
+    // top byte holds the eight bits with the leftmost pixel highest.
+    for (int i = 0; i < kPlaneBytes; ++i) {
+      uint64_t pixels;
+      std::memcpy(&pixels, row + 8 * i, sizeof pixels);
+      out80[i] = uint8_t(((pixels >> plane) & 0x0101010101010101ull) * 0x8040201008040201ull >> 56);
+    }
+    return;
+  }
   for (int i = 0; i < kPlaneBytes; ++i) {
     uint8_t b = 0;
     for (int k = 0; k < 8; ++k) b = uint8_t((b << 1) | ((row[i * 8 + k] >> plane) & 1));

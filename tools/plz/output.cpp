@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -60,14 +61,8 @@ constexpr std::string_view kFeaturesEnd = "\n]}\n";
 void Output::putNumber(uint64_t n) {
   constexpr size_t kDigits = 20;  // of the largest 64-bit number
   if (kBlock - used_ < kDigits) flush();
-  char digits[kDigits];
-  size_t i = kDigits;
-  do {
-    digits[--i] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  copyBytes(block_.data() + used_, digits + i, kDigits - i);
-  used_ += kDigits - i;
+  used_ = static_cast<size_t>(
+      std::to_chars(block_.data() + used_, block_.data() + used_ + kDigits, n).ptr - block_.data());
 }
 
 void Output::putLong(std::string_view s) {
@@ -245,7 +240,17 @@ void RowWriter::end() {
   out_.flush();
 }
 
-void RowWriter::putText(std::string_view bytes) {
+[[gnu::always_inline]] inline void RowWriter::putText(std::string_view bytes) {
+  // Most texts are a code: printable ASCII, which stands in the output as it is, and in a
+  // CSV row unquoted when it holds neither the separator nor a quote.
+  if (format_ == Format::Tsv || format_ == Format::Csv) {
+    bool plain = true;
+    for (const char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      plain &= b >= 0x20 && b < 0x7F && (format_ == Format::Tsv || (c != separator_ && c != '"'));
+    }
+    if (plain) return out_.put(bytes);
+  }
   scratch_.clear();
   appendListText(scratch_, bytes);
   if (format_ == Format::Tsv || (format_ == Format::Csv && scratch_.find_first_of(std::string_view(
@@ -280,8 +285,11 @@ void RowWriter::workbookPlace(const PlzMatch& match) {
   workbook_->endRow();
 }
 
-void RowWriter::startRow(uint64_t record, uint64_t field, std::string_view text,
-                         std::string_view outcome) {
+// Inline in the row writers below, as is putText: a list of a million lines is millions
+// of rows.
+[[gnu::always_inline]] inline void RowWriter::startRow(uint64_t record, uint64_t field,
+                                                       std::string_view text,
+                                                       std::string_view outcome) {
   if (workbook_) {
     workbook_->number(static_cast<double>(record));
     if (field != 0)

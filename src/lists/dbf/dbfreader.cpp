@@ -1,6 +1,6 @@
 // The DBF reader on shapelib's DBF functions, with the header check before opening, the
 // numbering of live records, and the file read in large blocks through shapelib's I/O
-// hooks.
+// hooks; the records are taken from those blocks as they are.
 #include "lists/dbf/dbfreader.h"
 
 #include <shapefil.h>
@@ -65,8 +65,10 @@ bool knownVersion(uint8_t v) {
 // where the last block ended doubles the block each time, from kFirstBlock up to
 // kLargestBlock; a read elsewhere starts again small. So a small table is read much as it
 // is asked for, and a table that shrinks while it is read is noticed at the next block.
+// The largest block stays within the processor's second-level cache, so that the records
+// are read from there rather than from memory, beside the tables an import looks them up in.
 constexpr size_t kFirstBlock = 4096;
-constexpr size_t kLargestBlock = 1 << 20;
+constexpr size_t kLargestBlock = 128 << 10;
 
 class BlockReader {
  public:
@@ -112,6 +114,18 @@ class BlockReader {
 
   SAOffset tell() const { return pos_; }
 
+  // The `size` bytes at `offset` in the file, within the block (read anew from there when
+  // they are not all in it), valid until the next read; nullptr when the file ends
+  // before them or a read fails.
+  const char* at(uint64_t offset, size_t size) {
+    if (offset >= blockStart_ && offset - blockStart_ <= block_.size() &&
+        block_.size() - (offset - blockStart_) >= size)
+      return block_.data() + (offset - blockStart_);
+    pos_ = offset;
+    if (!fill(size) || block_.size() < size) return nullptr;
+    return block_.data();
+  }
+
  private:
   static constexpr int kSeekFailed = -1;
 
@@ -120,7 +134,9 @@ class BlockReader {
   // Reads the block that starts at the position: false at the end of the file or on a
   // failing read.
   bool fill(size_t wanted) {
-    const bool onward = pos_ == blockStart_ + block_.size() && !block_.empty();
+    // Onward: from the end of the block, or from a record the block's end cut.
+    const bool onward =
+        !block_.empty() && pos_ > blockStart_ && pos_ <= blockStart_ + block_.size();
     size_t size = onward ? std::min(block_.size() * 2, kLargestBlock) : kFirstBlock;
     size = std::max(size, std::min(wanted, kLargestBlock));
     if (filePos_ != pos_) {
@@ -216,6 +232,9 @@ struct OpenTable {
   int64_t live = 0, physical = 0;
   bool readFailed = false;
   size_t lastField = 0;  // the field FieldTextDBF found last, tried first next time
+  // A spreadsheet table's record last read and field text last taken, which the views
+  // ReadRecordDBF and FieldTextDBF give point into.
+  std::string sheetRecord, sheetText;
 };
 
 std::map<int, OpenTable>& tables() {
@@ -477,48 +496,98 @@ int FieldInfoDBF(int fileNo, int field, std::string& name, char& type, int& leng
   return 0;
 }
 
-int ReadRecordDBF(int fileNo, double recordNo, std::string& record) {
-  OpenTable* t = tableOf(fileNo);
-  if (!t) return kDbfNotOpen;
-  if (!t->handle && recordNo >= 1.0 && recordNo <= double(INT64_MAX / 2))
-    return readSheetRecord(*t, static_cast<int64_t>(recordNo), record);
-  if (!(recordNo >= 1.0) || recordNo > double(t->header.records)) return kDbfNoRecord;
+namespace {
+
+// Live record `recordNo` of an open table, as ReadRecordDBF.
+int readRecord(OpenTable& t, double recordNo, std::string_view& record) {
+  if (!t.handle && recordNo >= 1.0 && recordNo <= double(INT64_MAX / 2)) {
+    const int rc = readSheetRecord(t, static_cast<int64_t>(recordNo), t.sheetRecord);
+    if (rc == 0) record = t.sheetRecord;
+    return rc;
+  }
+  if (!(recordNo >= 1.0) || recordNo > double(t.header.records)) return kDbfNoRecord;
   const auto wanted = static_cast<int64_t>(recordNo);
-  if (wanted <= t->live) t->live = t->physical = 0;  // back to the start
-  DBFInfo* h = t->handle.get();
-  while (t->physical < static_cast<int64_t>(t->header.records)) {
-    const char* tuple = DBFReadTuple(h, static_cast<int>(t->physical));
+  if (wanted <= t.live) t.live = t.physical = 0;  // back to the start
+  // shapelib opened the table; its records are taken straight from the reader's blocks,
+  // where shapelib would copy each one twice.
+  BlockReader* reader = readerOf(t.handle->fp);
+  const auto length = static_cast<size_t>(t.header.recordLength);
+  const auto first = static_cast<uint64_t>(t.header.headerLength);
+  while (t.physical < static_cast<int64_t>(t.header.records)) {
+    const char* tuple = reader->at(first + static_cast<uint64_t>(t.physical) * length, length);
     if (!tuple) {
-      t->readFailed = true;
+      t.readFailed = true;
       return kDbfReadFailed;
     }
-    ++t->physical;
+    ++t.physical;
     if (tuple[0] == '*') continue;  // deleted
-    if (++t->live == wanted) {
-      record.assign(tuple, static_cast<size_t>(t->header.recordLength));
+    if (++t.live == wanted) {
+      record = {tuple, length};
       return 0;
     }
   }
   return kDbfNoRecord;
 }
 
-int FieldTextDBF(int fileNo, int /*option*/, std::string_view fieldName, std::string_view record,
-                 std::string& text) {
-  OpenTable* t = tableOf(fileNo);
-  if (!t) return kDbfNotOpen;
-  const size_t i = fieldIndexOf(*t, fieldName);
-  if (i == t->header.fields.size()) return kDbfNoSuchField;
-  if (!t->handle) {
+// Field `i` of a record, as FieldTextDBF.
+int fieldText(OpenTable& t, size_t i, std::string_view record, std::string_view& text) {
+  if (i >= t.header.fields.size()) return kDbfNoSuchField;
+  if (!t.handle) {
     std::vector<std::string> cells;
     if (!decodeSheetRecord(record, cells) || i >= cells.size()) return kDbfNoSuchField;
-    text = utf8ToCp437(cells[i]);
+    t.sheetText = utf8ToCp437(cells[i]);
+    text = t.sheetText;
     return 0;
   }
-  const DBFInfo& info = *t->handle;
+  const DBFInfo& info = *t.handle;
   const auto offset = static_cast<size_t>(info.panFieldOffset[i]);
   const auto width = static_cast<size_t>(info.panFieldSize[i]);
   if (offset + width > record.size()) return kDbfNoSuchField;
-  text.assign(record.substr(offset, width));
+  text = record.substr(offset, width);
+  return 0;
+}
+
+}  // namespace
+
+int ReadRecordDBF(int fileNo, double recordNo, std::string_view& record) {
+  OpenTable* t = tableOf(fileNo);
+  return t ? readRecord(*t, recordNo, record) : kDbfNotOpen;
+}
+
+int ReadRecordDBF(int fileNo, double recordNo, std::string& record) {
+  std::string_view view;
+  const int rc = ReadRecordDBF(fileNo, recordNo, view);
+  if (rc == 0) record.assign(view);
+  return rc;
+}
+
+int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string_view record,
+                 std::string& text) {
+  std::string_view view;
+  const int rc = FieldTextDBF(fileNo, option, fieldName, record, view);
+  if (rc == 0) text.assign(view);
+  return rc;
+}
+
+int FieldTextDBF(int fileNo, int /*option*/, std::string_view fieldName, std::string_view record,
+                 std::string_view& text) {
+  OpenTable* t = tableOf(fileNo);
+  if (!t) return kDbfNotOpen;
+  return fieldText(*t, fieldIndexOf(*t, fieldName), record, text);
+}
+
+int ReadFieldsDBF(int fileNo, double& recordNo, std::string_view fieldName, size_t count,
+                  std::string& texts, std::vector<size_t>& ends) {
+  OpenTable* t = tableOf(fileNo);
+  if (!t) return kDbfNotOpen;
+  const size_t field = fieldIndexOf(*t, fieldName);
+  std::string_view record, text;
+  for (size_t n = 0; n < count; ++n, recordNo += 1.0) {
+    if (const int rc = readRecord(*t, recordNo, record); rc != 0) return rc;
+    if (fieldText(*t, field, record, text) != 0) continue;
+    texts.append(text);
+    ends.push_back(texts.size());
+  }
   return 0;
 }
 

@@ -79,9 +79,21 @@ int StatusDBF(int fileNo, DbfStatus& status);
 int FieldInfoDBF(int fileNo, int field, std::string& name, char& type, int& length, int& decimals);
 // The record's bytes (the deletion mark first), live record `recordNo` counted from 1.
 int ReadRecordDBF(int fileNo, double recordNo, std::string& record);
+// The same without a copy: the record's bytes where the reader holds them, valid until
+// the table's next read or its close.
+int ReadRecordDBF(int fileNo, double recordNo, std::string_view& record);
 // The bytes of the named field in a record that ReadRecordDBF gave (option 0).
 int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string_view record,
                  std::string& text);
+// The same as a part of `record`.
+int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string_view record,
+                 std::string_view& text);
+// ReadRecordDBF and FieldTextDBF of `count` records from `recordNo` on, which is left at
+// the record after them: each field's text is appended to `texts` and its end there to
+// `ends` (a record without the field is passed over). 0, or the error of the read that
+// ended the run (kDbfNoRecord after the last record), the fields before it kept.
+int ReadFieldsDBF(int fileNo, double& recordNo, std::string_view fieldName, size_t count,
+                  std::string& texts, std::vector<size_t>& ends);
 // Every field of a record that ReadRecordDBF gave, in field order, as the table holds it:
 // a dBASE table's bytes, a spreadsheet table's cells as UTF-8.
 int RecordFieldsDBF(int fileNo, std::string_view record, std::vector<std::string>& fields);
