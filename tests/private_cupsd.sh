@@ -106,10 +106,10 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 lpstat -r > /dev/null 2>&1 || failed "cupsd did not answer on $sock"
-for spec in "$@"; do
-  queue=${spec%%=*}
+for queue_arg in "$@"; do
+  queue=${queue_arg%%=*}
   kind=raw
-  [ "$queue" != "$spec" ] && kind=${spec#*=}
+  [ "$queue" != "$queue_arg" ] && kind=${queue_arg#*=}
   device=vemofile:$dir/out/$queue.prn
   case $kind in
     raw) driver=() ;;
