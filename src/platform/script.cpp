@@ -39,6 +39,15 @@ std::string parseLine(std::string_view line, int lineNo, std::vector<ScriptComma
 
   ScriptCommand cmd;
   cmd.line = lineNo;
+  if (verb == "run") {
+    // The command is the rest of the line, as the shell is to read it.
+    size_t at = line.find(verb) + verb.size();
+    cmd.op = ScriptOp::Run;
+    cmd.text = std::string(at < line.size() ? line.substr(at + 1) : std::string_view());
+    if (cmd.text.find_first_not_of(" \t") == std::string::npos) return "run needs a command";
+    out.push_back(cmd);
+    return "";
+  }
   if (verb == "type" || verb == "expect") {
     // The text is the rest of the line after the blank that follows the verb.
     size_t at = line.find(verb) + verb.size();

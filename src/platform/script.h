@@ -13,6 +13,9 @@
 //   expect TEXT        input polls pass until TEXT (the rest of the line) stands in one row
 //                      of the text screen; then the next line applies
 //   expect-pixel X Y C the same until screen pixel X, Y has colour C (0..15)
+//   run COMMAND        at the program's next wait for input, COMMAND (the rest of the
+//                      line) through /bin/sh, as another program acting meanwhile; an
+//                      exit status other than 0 ends the run as an unmet expect line
 //
 // A line whose first non-blank character is "#" is a comment, as is anything from a word
 // beginning with "#" after the arguments of key, mouse, click, screenshot, textdump and
@@ -27,14 +30,15 @@
 
 namespace vemo {
 
-enum class ScriptOp { Keys, Mouse, Screenshot, Textdump, Expect, ExpectPixel };
+enum class ScriptOp { Keys, Mouse, Screenshot, Textdump, Expect, ExpectPixel, Run };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Keys;
   std::vector<int> keys;  // Keys: the codes queued together
   MouseState mouse;       // Mouse: the new pointer state
   std::string file;       // Screenshot, Textdump
-  std::string text;       // Expect: code page 437 bytes to find in one text row
+  std::string text;       // Expect: code page 437 bytes to find in one text row; Run: the
+                          // command, UTF-8
   int x = 0, y = 0;       // ExpectPixel: the screen pixel ...
   int colour = 0;         // ... and the colour it must have
   int line = 0;           // line number in the script, from 1
