@@ -505,15 +505,17 @@ bool hasRow(sqlite3* db, const char* sql, const char* a, const char* b) {
 // large table would read most pages again and again.
 constexpr int64_t kMaxPageCacheKiB = 1 << 20;  // 1 GiB
 
-void setPageCache(sqlite3* db, const std::string& path) {
+// Returns SQLite's result: the pragma reads the schema, and so waits for another
+// program's lock like any statement.
+int setPageCache(sqlite3* db, const std::string& path) {
   std::error_code error;
   const auto bytes = std::filesystem::file_size(path, error);
-  if (error) return;
+  if (error) return SQLITE_OK;
   const int64_t kib =
       std::min<int64_t>(static_cast<int64_t>(bytes / 1024) + 1024, kMaxPageCacheKiB);
   // A negative size counts KiB; the cache fills only as pages are read.
   const std::string sql = "PRAGMA cache_size = -" + std::to_string(kib);
-  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 Connection& connectionFor(TableStoreState& s, std::string_view file) {
@@ -530,7 +532,11 @@ Connection& connectionFor(TableStoreState& s, std::string_view file) {
     raiseRead(rc);
   }
   sqlite3_busy_handler(db, waitForLock, &s);
-  setPageCache(db, path);
+  // Any other failure shows in the next statement, as a fault of the file.
+  if ((setPageCache(db, path) & 0xff) == SQLITE_BUSY) {
+    sqlite3_close(db);
+    raiseRead(SQLITE_BUSY);
+  }
   auto c = std::make_unique<Connection>();
   c->path = path;
   c->db = db;
