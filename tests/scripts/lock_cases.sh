@@ -5,7 +5,8 @@
 # wait) brings "Die Datenbank wird gerade von einem anderen Programm benutzt." with
 # " Wiederholen " and "   Abbruch   ": Wiederholen waits again and stores the change,
 # Abbruch leaves the table as it was, also once the other program has let go, and the
-# program goes on (at start-up: ends), never with "Kritischer Fehler".
+# program goes on (at start-up: ends), never with "Kritischer Fehler". A kill while it
+# asks leaves the table as it was too.
 #
 # The lock is taken at the wait just before the command (a run line), so that it is held
 # when the command meets the table; at start-up before the program starts.
@@ -65,14 +66,18 @@ retry="$question
 key Enter"
 abort="$question
 key Esc"
+# Killed while it asks, with the counters written but not committed.
+kill="$question
+run kill -KILL \$PPID"
 
-# row: name, where, lock mode, seconds, answer (- none, retry, abort), then what holds
+# row: name, where, lock mode, seconds, answer (- none, retry, abort, kill), then what holds
 # after it: status, and the 01067 counter (ascii, dbf), its name (edit) or nothing.
 rows=(
   "ascii-write-2    ascii      write     2 -     0 2"
   "ascii-write-8    ascii      write     8 retry 0 2"
   "ascii-read-2     ascii      read      2 -     0 2"
   "ascii-read-8     ascii      read      8 abort 0 9"
+  "ascii-read-8k    ascii      read      8 kill  137 9"
   "dbf-write-8      dbf        write     8 abort 0 9"
   "edit-read-8      edit       read      8 abort 0 Dresden"
   "edit-write-8     edit       write     8 retry 0 Dresden-N"
@@ -86,7 +91,7 @@ run_row() {  # the fields of a row
   local row=$1 where=$2 mode=$3 seconds=$4 answer=$5
   cp -r rows "$row" && cd "$row" || exit 1
   local lines=""
-  case $answer in retry) lines=$retry ;; abort) lines=$abort ;; esac
+  case $answer in retry) lines=$retry ;; abort) lines=$abort ;; kill) lines=$kill ;; esac
   # A save given up leaves the data screen as typed: its "   Abbruch   " leaves it.
   [ "$where$answer" = editabort ] && lines="$lines
 key Tab
@@ -124,6 +129,8 @@ for r in "${rows[@]}"; do
     grep -q " Wiederholen " question.txt && grep -q "   Abbruch   " question.txt ||
       fail "$what: no question with both buttons"
   fi
+  [ "$(python3 -c 'import sqlite3; print(sqlite3.connect("C1.MDB").execute(
+      "PRAGMA integrity_check").fetchone()[0])')" = ok ] || fail "$what: C1.MDB is damaged"
   case $where in
     ascii | dbf) [ "$(counter)" = "$want" ] || fail "$what: the counter is \"$(counter)\", not $want" ;;
     edit) [ "$(name)" = "$want" ] || fail "$what: the name is \"$(name)\", not $want" ;;

@@ -3,7 +3,8 @@
 # name's lock (NEU.KTE~vemo.lock) and renames its own pair with 2 s between the picture
 # and the record, "Karte speichern" as NEU (over the other's picture: "ok") waits, and the pair is then Vemo's picture and
 # Vemo's record, never one program's picture beside the other's record. No lock file is
-# left afterwards.
+# left afterwards. A link planted under the lock's name is never followed: the save of
+# that name fails with its message and changes nothing.
 . "$(dirname "$0")/lib.sh" || exit 1
 enter_run_copy
 
@@ -55,4 +56,18 @@ cmp -s <(head -c 4 NEU.PCX) <(head -c 4 STANDARD.PCX) || fail "NEU.PCX is not Ve
 [ "$(head -c 1 NEU.KTE)" != O ] || fail "NEU.KTE is the other program's record beside Vemo's picture"
 [ "$(stat -c %s NEU.KTE)" -eq 128 ] || fail "NEU.KTE was not saved"
 [ ! -e NEU.KTE~vemo.lock ] || fail "the lock file was left"
+
+printf 'mine' > own.txt
+ln -s "$work/own.txt" ZWEI.KTE~vemo.lock
+{
+  sed -n '1,/^type NEU$/p' save.vs | sed 's/^type NEU$/type ZWEI/'
+  printf 'key Tab 2\nkey Enter\nexpect nicht gespeichert !\ntextdump failed.txt\nkey Enter\n'
+  tail -n 5 save.vs
+} > link.vs
+run_script link.vs
+expect_status 0 "save as ZWEI with a link at its lock"
+has failed.txt "Fehler: ZWEI.KTE nicht gespeichert !"
+[ "$(cat own.txt)" = mine ] || fail "written through the link at the lock's name"
+[ ! -e ZWEI.PCX ] && [ ! -e ZWEI.KTE ] || fail "a pair saved beside the planted link"
+ls | grep -q '^ZWEI.*~vemo\.[0-9]' && fail "temporaries left: $(ls | grep ZWEI)"
 echo "ok"
