@@ -102,8 +102,7 @@ TEST(ScriptParse, ExpectTakesTheRestOfTheLineAndExpectPixelItsNumbers) {
 TEST(ScriptParse, RunTakesTheRestOfTheLine) {
   std::vector<ScriptCommand> cmds;
   std::string error;
-  ASSERT_TRUE(parseScript("run  test -e Größe # no comment
-", cmds, error)) << error;
+  ASSERT_TRUE(parseScript("run  test -e Größe # no comment\n", cmds, error)) << error;
   ASSERT_EQ(cmds.size(), 1u);
   EXPECT_EQ(cmds[0].op, ScriptOp::Run);
   EXPECT_EQ(cmds[0].text, " test -e Größe # no comment");
