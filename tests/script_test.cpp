@@ -97,6 +97,19 @@ TEST(ScriptParse, ExpectTakesTheRestOfTheLineAndExpectPixelItsNumbers) {
   EXPECT_EQ(cmds[1].line, 2);
 }
 
+// A run line's command is the rest of the line as the shell is to read it, UTF-8 and "#"
+// included; one without a command is refused.
+TEST(ScriptParse, RunTakesTheRestOfTheLine) {
+  std::vector<ScriptCommand> cmds;
+  std::string error;
+  ASSERT_TRUE(parseScript("run  test -e Größe # no comment\n", cmds, error)) << error;
+  ASSERT_EQ(cmds.size(), 1u);
+  EXPECT_EQ(cmds[0].op, ScriptOp::Run);
+  EXPECT_EQ(cmds[0].text, " test -e Größe # no comment");
+  EXPECT_FALSE(parseScript("key Enter\nrun   \n", cmds, error));
+  EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+}
+
 TEST(ScriptParse, FaultyLineIsNamedAndNothingIsKept) {
   const std::pair<const char*, const char*> cases[] = {
       {"key Enter\nkey Zz\n", "line 2: "},

@@ -163,18 +163,17 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-// A write leaves no temporary behind; what writes of earlier versions killed before
-// their rename left ("C1.PDT." and six letters or digits) is removed, nothing else.
-TEST_F(SettingsFileTest, TemporariesOfKilledWritesAreRemoved) {
-  writeSettingsFile(pdt, defaultSettings());
-  for (const char* name : {"C1.PDT.a1B2c3", "C1.PDT.bak", "C1.PDT.abcdefg", "X.PDT.a1B2c3"})
+// A write leaves no temporary behind and touches no other file beside the settings, not
+// even names like those of a temporary ("C1.PDT." and six letters or digits).
+TEST_F(SettingsFileTest, WriteLeavesNoTemporaryAndOtherFilesAlone) {
+  for (const char* name : {"C1.PDT.a1B2c3", "C1.PDT.backup", "C1.PDT.201912"})
     testing::writeFile(dir / name, "x");
-  removeOldSettingsTemporaries(pdt);
+  writeSettingsFile(pdt, defaultSettings());
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"C1.PDT", "C1.PDT.abcdefg", "C1.PDT.bak", "X.PDT.a1B2c3"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"C1.PDT", "C1.PDT.201912", "C1.PDT.a1B2c3",
+                                             "C1.PDT.backup"}));
 }
 
 TEST_F(SettingsFileTest, FileErrors) {

@@ -15,13 +15,17 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "data/errornumbers.h"
@@ -135,6 +139,9 @@ struct Cursor {
 }  // namespace
 
 struct TableStoreState {
+  BusyQuestion busyQuestion;
+  bool asking = false;       // the question is on the screen: the store is not to be used
+  uint64_t waitStarted = 0;  // when the current wait for a lock began (steady clock, ms)
   std::map<int, Cursor> cursors;
   std::vector<std::unique_ptr<Connection>> connections;
   // The cursor of the handle used last: a scan asks for it three times a row.
@@ -146,8 +153,18 @@ struct TableStoreState {
 namespace {
 
 constexpr int kMaxHandle = 255;
-// How long a statement waits for another program's lock on the file before it gives up.
-constexpr int kBusyWaitMs = 5000;
+// Between two looks at another program's lock.
+constexpr int kBusyStepMs = 20;
+
+// An exception the busy question raised (the window closed, the script used up) while
+// SQLite waited: it cannot pass through SQLite's frames, so it is kept here and raised
+// again when the statement has returned.
+std::exception_ptr questionException;
+
+void raiseQuestionException() {
+  if (!questionException) return;
+  std::rethrow_exception(std::exchange(questionException, nullptr));
+}
 
 // Resets a statement when the lookup that used it ends, so that no read stays open.
 struct StatementUse {
@@ -155,12 +172,18 @@ struct StatementUse {
   ~StatementUse() { sqlite3_reset(stmt); }
 };
 
+// Another program's lock that the user chose not to wait for any longer is no error of
+// the file: TablesBusy.
 [[noreturn]] void raiseSqlite(int rc) {
+  raiseQuestionException();
+  if ((rc & 0xff) == SQLITE_BUSY) throw TablesBusy{};
   raiseError(sqliteErrorNumber(rc));
 }
 
 // A failure while opening the file or reading its rows.
 [[noreturn]] void raiseRead(int rc) {
+  raiseQuestionException();
+  if ((rc & 0xff) == SQLITE_BUSY) throw TablesBusy{};
   raiseError(sqliteReadErrorNumber(rc));
 }
 
@@ -379,7 +402,44 @@ void commit(Connection& c) {
   dropAllRuns(c);
   // A failed write may have rolled the transaction back already (disk full, I/O error).
   if (sqlite3_get_autocommit(c.db)) return;
-  exec(c, "COMMIT");
+  if (sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  const int rc = sqlite3_extended_errcode(c.db);
+  // A commit that another program's lock kept from finishing stays open: rolled back,
+  // so that the changes reported as failed never reach the file later.
+  if (!sqlite3_get_autocommit(c.db)) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  raiseSqlite(rc);
+}
+
+// SQLite's busy handler: waits for another program's lock up to kBusyWaitMs, then asks
+// the store's question whether to wait as long again. 0 gives up.
+int waitForLock(void* store, int count) {
+  TableStoreState& s = *static_cast<TableStoreState*>(store);
+  const auto now = [] {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+  };
+  if (s.asking) return 0;
+  try {
+    if (count == 0) {
+      s.waitStarted = now();
+      if (s.busyQuestion.waiting) s.busyQuestion.waiting();
+    }
+    if (now() - s.waitStarted >= static_cast<uint64_t>(kBusyWaitMs)) {
+      if (!s.busyQuestion.retry) return 0;
+      s.asking = true;
+      const bool again = s.busyQuestion.retry();
+      s.asking = false;
+      if (!again) return 0;
+      s.waitStarted = now();
+    }
+  } catch (...) {
+    s.asking = false;
+    questionException = std::current_exception();
+    return 0;
+  }
+  sqlite3_sleep(kBusyStepMs);
+  return 1;
 }
 
 void closeConnection(TableStoreState& s, Connection* c) {
@@ -450,15 +510,17 @@ bool hasRow(sqlite3* db, const char* sql, const char* a, const char* b) {
 // large table would read most pages again and again.
 constexpr int64_t kMaxPageCacheKiB = 1 << 20;  // 1 GiB
 
-void setPageCache(sqlite3* db, const std::string& path) {
+// Returns SQLite's result: the pragma reads the schema, and so waits for another
+// program's lock like any statement.
+int setPageCache(sqlite3* db, const std::string& path) {
   std::error_code error;
   const auto bytes = std::filesystem::file_size(path, error);
-  if (error) return;
+  if (error) return SQLITE_OK;
   const int64_t kib =
       std::min<int64_t>(static_cast<int64_t>(bytes / 1024) + 1024, kMaxPageCacheKiB);
   // A negative size counts KiB; the cache fills only as pages are read.
   const std::string sql = "PRAGMA cache_size = -" + std::to_string(kib);
-  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 // A regular file this process may read.
@@ -509,8 +571,12 @@ Connection& connectionFor(TableStoreState& s, std::string_view file, bool readOn
     sqlite3_close(db);
     raiseRead(rc);
   }
-  sqlite3_busy_timeout(db, kBusyWaitMs);
-  setPageCache(db, path);
+  sqlite3_busy_handler(db, waitForLock, &s);
+  // Any other failure shows in the next statement, as a fault of the file.
+  if ((setPageCache(db, path) & 0xff) == SQLITE_BUSY) {
+    sqlite3_close(db);
+    raiseRead(SQLITE_BUSY);
+  }
   auto c = std::make_unique<Connection>();
   c->path = path;
   c->db = db;
@@ -522,9 +588,26 @@ void checkTable(Connection& c, const TableDef& t) {
   if (!hasRow(c.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
               t.name, nullptr))
     raiseError(kErrTableNotFound);
+  // The table's column names in one query, compared as SQLite compares names (letter
+  // case aside, ASCII).
+  std::vector<std::string> names;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(c.db, "SELECT name FROM pragma_table_info(?)", -1, &stmt, nullptr) !=
+      SQLITE_OK)
+    raiseRead(sqlite3_extended_errcode(c.db));
+  sqlite3_bind_text(stmt, 1, t.name, -1, SQLITE_STATIC);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    names.emplace_back(name ? name : "");
+  }
+  const int err = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(c.db);
+  sqlite3_finalize(stmt);
+  if (err != SQLITE_OK) raiseRead(err);
   for (const ColumnDef& col : t.columns)
-    if (!hasRow(c.db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE", t.name,
-                col.name))
+    if (std::none_of(names.begin(), names.end(), [&](const std::string& n) {
+          return sqlite3_stricmp(n.c_str(), col.name) == 0;
+        }))
       raiseError(kErrInvalidColumn);
 }
 
@@ -939,7 +1022,7 @@ TableStore::TableStore() : state(std::make_unique<TableStoreState>()) {}
 TableStore::~TableStore() {
   try {
     closeAll(*this);
-  } catch (const CriticalError&) {
+  } catch (...) {
     // A store going away cannot report; its last commit failed and is rolled back.
   }
 }
@@ -956,7 +1039,7 @@ void openTable(TableStore& store, std::string_view file, std::string_view table,
   Connection& conn = connectionFor(s, file, readOnly);
   try {
     checkTable(conn, *def);
-  } catch (const CriticalError&) {
+  } catch (...) {
     if (conn.users == 0) closeConnection(s, &conn);
     throw;
   }
@@ -1003,7 +1086,7 @@ void close(TableStore& store, int handle) {
   if (--conn->users > 0) return;
   try {
     commit(*conn);
-  } catch (const CriticalError&) {
+  } catch (...) {
     closeConnection(s, conn);
     throw;
   }
@@ -1013,11 +1096,14 @@ void close(TableStore& store, int handle) {
 void closeAll(TableStore& store) {
   TableStoreState& s = *store.state;
   int error = 0;
+  bool busy = false;
   for (auto& c : s.connections) {
     try {
       commit(*c);
     } catch (const CriticalError& e) {
       if (!error) error = e.code;
+    } catch (const TablesBusy&) {
+      busy = true;
     }
   }
   for (auto& c : s.connections) dropAllRuns(*c);
@@ -1025,6 +1111,7 @@ void closeAll(TableStore& store) {
   s.cursors.clear();
   while (!s.connections.empty()) closeConnection(s, s.connections.back().get());
   if (error) raiseError(error);
+  if (busy) throw TablesBusy{};
 }
 
 void setIndex(TableStore& store, int handle, std::string_view index) {
@@ -1213,8 +1300,13 @@ void checkpoint(TableStore& store) {
   for (auto& c : store.state->connections) commit(*c);
 }
 
+void setBusyQuestion(TableStore& store, BusyQuestion question) {
+  store.state->busyQuestion = std::move(question);
+}
+
 bool reserveForWriting(TableStore& store, int handle) {
   const int rc = reserve(*cursorOf(*store.state, handle).conn);
+  raiseQuestionException();
   if ((rc & 0xff) == SQLITE_BUSY) return false;
   if (rc != SQLITE_OK) raiseSqlite(rc);
   return true;
@@ -1227,6 +1319,7 @@ bool tryCheckpoint(TableStore& store) {
     const int rc = sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) continue;
     const int code = sqlite3_extended_errcode(c->db);
+    raiseQuestionException();
     // A commit another program's reading holds up stays open and can be tried again.
     if ((code & 0xff) == SQLITE_BUSY && !sqlite3_get_autocommit(c->db)) return false;
     raiseSqlite(code);
@@ -1235,6 +1328,8 @@ bool tryCheckpoint(TableStore& store) {
 }
 
 void releaseReadLocks(TableStore& store) {
+  // Not while SQLite waits for a lock and asks: the connection is inside a statement.
+  if (store.state->asking) return;
   for (auto& c : store.state->connections) {
     if (sqlite3_txn_state(c->db, nullptr) != SQLITE_TXN_READ) continue;
     dropAllRuns(*c);
@@ -1252,6 +1347,34 @@ void rollback(TableStore& store) {
     cur.pos = Position::Undefined;
     checkCursor(cur, {Position::Undefined});
   }
+}
+
+void openDatabaseImage(TableStore& store, std::string_view file, std::string_view image) {
+  TableStoreState& s = *store.state;
+  const std::string path = std::filesystem::absolute(std::string(file)).lexically_normal().string();
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK && !image.empty()) {
+    // SQLite owns the copy and frees it with the connection.
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+    if (!bytes) {
+      rc = SQLITE_NOMEM;
+    } else {
+      std::memcpy(bytes, image.data(), image.size());
+      const auto n = static_cast<sqlite3_int64>(image.size());
+      rc = sqlite3_deserialize(db, "main", bytes, n, n,
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    }
+  }
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    raiseRead(rc);
+  }
+  auto c = std::make_unique<Connection>();
+  c->path = path;
+  c->db = db;
+  c->users = 1;  // the image itself: it stays when its last table closes
+  s.connections.push_back(std::move(c));
 }
 
 void createDatabase(std::string_view file, std::initializer_list<std::string_view> tables) {

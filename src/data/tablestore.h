@@ -4,6 +4,7 @@
 // its error number through the critical-error path.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,11 +77,22 @@ void deleteCurrent(TableStore& store, int handle);  // the store's "delete"
 // such row. For passes that change the counters of many rows.
 bool updateHitCounter(TableStore& store, int handle, int64_t rowId, const FixedText<10>& counter);
 
-// Writes every pending change of all open tables to the database files.
+// Writes every pending change of all open tables to the database files. A commit that
+// fails leaves nothing pending: its changes are rolled back before the error is raised,
+// so that no later commit stores what was reported as failed.
 void checkpoint(TableStore& store);
-// Another program may hold a lock on a database file: every statement waits for it a
-// few seconds. The editor asks first, so that a lock that stays is a question to the
-// user rather than an error:
+// Another program may hold a lock on a database file: every statement waits for it up to
+// kBusyWaitMs, showing `BusyQuestion::waiting` once a wait begins; then it asks
+// `BusyQuestion::retry` whether to wait as long again. Without a question, or when the
+// answer is no, the statement gives up: reserveForWriting and tryCheckpoint answer false,
+// every other call raises TablesBusy (not a critical error: the user chose to stop).
+inline constexpr int kBusyWaitMs = 5000;
+struct BusyQuestion {
+  std::function<void()> waiting;  // may be empty
+  std::function<bool()> retry;    // may be empty: give up after the first wait
+};
+struct TablesBusy {};
+void setBusyQuestion(TableStore& store, BusyQuestion question);
 // Takes the write lock of the handle's file for the changes that follow: false when
 // another program kept its lock (nothing is changed then).
 bool reserveForWriting(TableStore& store, int handle);
@@ -93,6 +105,11 @@ void releaseReadLocks(TableStore& store);
 // Drops every pending change of all open tables (all since the last checkpoint), for a
 // change that must reach the files whole or not at all. Positions are undefined after it.
 void rollback(TableStore& store);
+
+// For the fuzz harnesses: the database file `file` as `image` (the bytes of such a file)
+// held in memory. Later opens of that file use the image, until closeAll; nothing reaches
+// a file on the disk.
+void openDatabaseImage(TableStore& store, std::string_view file, std::string_view image);
 
 // For the data tools only (the program never creates tables): creates a new database
 // file holding the named tables with their columns and indexes, replacing any old file.

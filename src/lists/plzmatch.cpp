@@ -190,6 +190,9 @@ void writeHitCounters(ListImport& run, const std::function<void(int)>& afterRow)
   if (run.st.settings.countHits != 1) return;
   TableStore& t = run.st.tables;
   checkpoint(t);  // whatever came before is not part of this change
+  // Another program's lock: the table store waits and asks; when the user gives up, no
+  // counter is written, and the old ones all stay.
+  if (!reserveForWriting(t, kPlaceTable)) return;
   try {
     // The rows as the import read them, each with its identity and its counter then:
     // only the counters that change are written, and nothing else of their rows.
@@ -206,7 +209,9 @@ void writeHitCounters(ListImport& run, const std::function<void(int)>& afterRow)
     rollback(t);
     throw;
   }
-  checkpoint(t);
+  // A commit that another program's reading holds up, given up by the user: dropped
+  // whole, so that nothing of it reaches the file later.
+  if (!tryCheckpoint(t)) rollback(t);
 }
 
 bool importStopped(ListImport& run) {

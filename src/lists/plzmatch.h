@@ -84,8 +84,9 @@ void paintImport(ListImport& run, bool now = false);
 // queued). A stopped import writes no counter.
 bool importStopped(ListImport& run);
 // With "Statistik" on: every row's counter becomes its hits of this run (blank without
-// hits) in one pass, and the change is committed. `afterRow` (tests) is called after
-// each row written.
+// hits) in one pass, and the change is committed. While another program holds the
+// table, the table store waits and asks; when the user gives up, every counter stays as
+// it was. `afterRow` (tests) is called after each row written.
 void writeHitCounters(ListImport& run, const std::function<void(int)>& afterRow = {});
 // The OK button on the result window, then the places window back to its own title,
 // the result window closed, the shared list emptied and the current place restored

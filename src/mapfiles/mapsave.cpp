@@ -3,7 +3,8 @@
 //   picture to NAME.PCX~vemo.<pid>.<token> ─┐
 //   record to NAME.KTE~vemo.<pid>.<token> ──┼─(any failure)──> both temporaries removed,
 //   both on the disk ───────────────────────┤    old pair kept, "Fehler: NAME.xxx nicht
-//   picture temporary -> NAME.PCX ──────────┤    gespeichert !"
+//   NAME.KTE~vemo.lock taken ───────────────┤    gespeichert !"
+//   picture temporary -> NAME.PCX ──────────┤
 //   record temporary -> NAME.KTE ───────────┘
 //
 // The temporaries are created exclusively under names nobody can guess, never through a
@@ -25,6 +26,7 @@
 #include "mapfiles/mapnames.h"
 #include "mapmodel/raster.h"
 #include "platform/files.h"
+#include "platform/namelock.h"
 #include "platform/temporaries.h"
 #include "platform/wildcard.h"
 #include "state/boxes.h"
@@ -89,6 +91,14 @@ bool saveMapFiles(ProgramState& st, const std::string& mapName, bool asStandard)
   const MapFileBytes bytes = encodeMapFile(st.mapFile);
   if (!writeTemporary(recordTemp, [&](std::FILE* f) { return writeRecord(f, bytes); })) {
     removeFile(pictureTemp);
+    return fail(recordName);
+  }
+  // Saves of one name by two programs follow each other: the pair's two renames under the
+  // name's lock, so that it never holds one program's picture and the other's record.
+  const NameLock pairLock(record);
+  if (!pairLock.held()) {
+    removeFile(pictureTemp);
+    removeFile(recordTemp);
     return fail(recordName);
   }
   if (std::rename(pictureTemp.c_str(), picture.c_str()) != 0) {

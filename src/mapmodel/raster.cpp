@@ -73,7 +73,12 @@ void fastLine(Screen& s, int x1, int y1, int x2, int y2, uint16_t colourWord) {
 int16_t openPcx(PcxState& pcx, const std::string& path, std::string& header) {
   std::FILE* opened = nullptr;
   if (openDataStream(path, opened) != 0) return kPcxNotReady;
-  pcx.file.reset(opened);
+  return openPcx(pcx, opened, header);
+}
+
+int16_t openPcx(PcxState& pcx, std::FILE* stream, std::string& header) {
+  pcx.file.reset(stream);
+  if (!stream) return kPcxNotReady;
   uint8_t h[kPcxHeaderSize];
   if (std::fread(h, 1, sizeof h, pcx.file.get()) != sizeof h || h[2] != 1) {
     pcx.file.reset();

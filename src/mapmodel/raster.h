@@ -50,6 +50,9 @@ inline constexpr int16_t kPcxSaveFailed = -1;
 // header bytes go to the start of `header`; with 8 bits per pixel the last 768 bytes of
 // the file follow them.
 int16_t openPcx(PcxState& pcx, const std::string& path, std::string& header);
+// The same for a picture already open as a stream, which the picture state takes over
+// (closed on failure too): pictures held in memory open through fmemopen.
+int16_t openPcx(PcxState& pcx, std::FILE* stream, std::string& header);
 // Decodes the opened picture from the screen's top-left corner down to the row y max and
 // closes the file. A failing read ends the picture early; what was decoded stays. Only
 // page 0 exists; other pages decode nothing.

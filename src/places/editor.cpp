@@ -134,46 +134,20 @@ int64_t savedCoordinate(const std::string& text, const std::string& filled, bool
 
 // ---- another program's lock ---------------------------------------------------------
 
-enum BusyField { kRetry = 1, kGiveUp, kBusyFieldCount = kGiveUp };
-
-// Another program holds the place database longer than the table store waits: says so
-// and asks whether to try again. True for " Wiederholen ".
-bool askRetryBusy(ProgramState& st) {
-  WindowKit& kit = st.kit;
-  int handle = 0;
-  openWindow(kit, 8, 12, 73, 18, 49, 0x74, "", handle, &st.busySaveBuffer);
-  printText(kit, handle, 2, 1, 0x74,
-            "Die Datenbank wird gerade von einem anderen Programm benutzt.");
-  beginForm(kit, handle, kBusyFieldCount, kRetry);
-  addTextButton(kit, kRetry, 14, 4, 0x71, " Wiederholen ", 0x74);
-  addTextButton(kit, kGiveUp, 36, 4, 0x71, "   Abbruch   ", 0x74);
-  FormEvent e;
-  do e = waitEvent(kit);
-  while (!e.activated && e.key != key::Esc);
-  closeWindow(kit, handle);
-  return e.activated && e.field == kRetry;
-}
-
-// The write lock of the place table, asking again while another program keeps it: false
-// when the user gives up.
+// The write lock of the place table; the table store asks the user while another program
+// keeps it: false when the user gives up.
 bool reservePlaces(ProgramState& st) {
-  while (!reserveForWriting(st.tables, kPlaceTable))
-    if (!askRetryBusy(st)) return false;
-  return true;
+  return reserveForWriting(st.tables, kPlaceTable);
 }
 
-// The change on the disk, asking again while another program's reading holds it up:
-// false, with the change dropped and the edited row (`rowId`, 0 for none) current again,
-// when the user gives up.
+// The change on the disk; the table store asks the user while another program's reading
+// holds it up: false, with the change dropped and the edited row (`rowId`, 0 for none)
+// current again, when the user gives up.
 bool commitPlaces(ProgramState& st, int64_t rowId) {
-  while (!tryCheckpoint(st.tables)) {
-    if (!askRetryBusy(st)) {
-      rollback(st.tables);
-      if (rowId != 0) seekRowId(st.tables, kPlaceTable, rowId);
-      return false;
-    }
-  }
-  return true;
+  if (tryCheckpoint(st.tables)) return true;
+  rollback(st.tables);
+  if (rowId != 0) seekRowId(st.tables, kPlaceTable, rowId);
+  return false;
 }
 
 // ---- the data screen ---------------------------------------------------------------

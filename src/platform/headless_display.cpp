@@ -1,7 +1,10 @@
 // The headless backend: applies script lines as input and writes screenshots and dumps.
 #include "platform/headless_display.h"
 
+#include <sys/wait.h>
+
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -66,7 +69,7 @@ void HeadlessDisplay::present(const Screen& screen, const TextScreen& text) {
 void HeadlessDisplay::poll(InputState& input, bool wait) {
   // Without waiting, nothing new is applied until the program has seen what it has.
   if (!wait && (!input.keys.empty() || !input.mouseSeen)) return;
-  if (!runOutputs()) return;  // an expectation not met yet: this poll passes
+  if (!runOutputs(wait)) return;  // an expectation not met yet: this poll passes
   if (next_ == commands_.size()) {
     // Used up: a read that does not wait gets nothing new, so the last line's work goes
     // on to the program's next wait, where the run ends (or after kExpectPolls reads
@@ -78,10 +81,18 @@ void HeadlessDisplay::poll(InputState& input, bool wait) {
 }
 
 // Screenshot, dump and met expect lines run at once, up to the next input line.
-bool HeadlessDisplay::runOutputs() {
+bool HeadlessDisplay::runOutputs(bool waiting) {
   while (next_ < commands_.size() && !isInput(commands_[next_].op)) {
     const ScriptCommand& cmd = commands_[next_];
-    if (cmd.op == ScriptOp::Clipboard) {
+    if (cmd.op == ScriptOp::Run) {
+      if (!waiting) {
+        if (++expectPolls_ > kExpectPolls)
+          fail(cmd, "no wait for input within " + std::to_string(kExpectPolls) + " polls");
+        return false;
+      }
+      expectPolls_ = 0;
+      runCommand(cmd);
+    } else if (cmd.op == ScriptOp::Clipboard) {
       clipboard_ = cmd.text;
     } else if (cmd.op == ScriptOp::Expect || cmd.op == ScriptOp::ExpectPixel ||
                cmd.op == ScriptOp::ExpectClipboard) {
@@ -100,7 +111,8 @@ bool HeadlessDisplay::runOutputs() {
 }
 
 void HeadlessDisplay::finish() {
-  if (!runOutputs()) fail(commands_[next_], "not met when the program ended");
+  // The program has ended: a run line left acts now, as at a wait.
+  if (!runOutputs(true)) fail(commands_[next_], "not met when the program ended");
 }
 
 bool HeadlessDisplay::met(const ScriptCommand& expectation) const {
@@ -118,9 +130,18 @@ bool HeadlessDisplay::met(const ScriptCommand& expectation) const {
   return false;
 }
 
+void HeadlessDisplay::runCommand(const ScriptCommand& cmd) const {
+  std::cout.flush();
+  const int status = std::system(cmd.text.c_str());
+  if (status != 0)
+    fail(cmd, "the command ended with status " +
+                  std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status));
+}
+
 void HeadlessDisplay::fail(const ScriptCommand& expectation, const std::string& why) const {
   std::string what =
-      expectation.op == ScriptOp::Expect ? "expect \"" + cp437ToUtf8(expectation.text) + "\""
+      expectation.op == ScriptOp::Run      ? "run " + expectation.text
+      : expectation.op == ScriptOp::Expect ? "expect \"" + cp437ToUtf8(expectation.text) + "\""
       : expectation.op == ScriptOp::ExpectClipboard
           ? "expect-clipboard \"" + expectation.text + "\" (the clipboard holds \"" + clipboard_ +
                 "\")"

@@ -4,7 +4,9 @@
 // text-dump lines run at once and the line after them follows. An expect line holds the
 // script back: polls pass unchanged until its text or pixel is on the screen, and a
 // run whose expectation stays unmet for kExpectPolls polls ends with ScriptExpectFailed.
-// A used-up script ends the run (ScriptEnded) at the program's next wait for input.
+// A used-up script ends the run (ScriptEnded) at the program's next wait for input. A run
+// line holds the script back until the program waits for input (it passes the polls that
+// do not wait) and runs its command there, where the program holds nothing others need.
 #pragma once
 
 #include <string>
@@ -58,8 +60,9 @@ class HeadlessDisplay : public Display {
 
   size_t linesLeft() const { return commands_.size() - next_; }
   // Writes the screenshots and text dumps that stand before the next input line and
-  // passes the expect lines among them that are met; false when one is not met yet.
-  bool runOutputs();
+  // passes the expect lines among them that are met, and at a wait (`waiting`) the run
+  // lines; false when one is not met or not reached yet.
+  bool runOutputs(bool waiting = false);
   // At the program's own end: the outputs and expectations that stand before the next
   // input line, on the screen it ended with. Throws ScriptExpectFailed for an unmet one.
   void finish();
@@ -68,6 +71,7 @@ class HeadlessDisplay : public Display {
  private:
   void apply(const ScriptCommand& cmd, InputState& input);
   void writeOutput(const ScriptCommand& cmd);
+  void runCommand(const ScriptCommand& cmd) const;
   bool met(const ScriptCommand& expectation) const;
   [[noreturn]] void fail(const ScriptCommand& expectation, const std::string& why) const;
 

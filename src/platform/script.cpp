@@ -39,11 +39,17 @@ std::string parseLine(std::string_view line, int lineNo, std::vector<ScriptComma
 
   ScriptCommand cmd;
   cmd.line = lineNo;
-  if (verb == "clipboard" || verb == "expect-clipboard") {
-    // The text stays UTF-8, as a desktop's clipboard holds it; it may be empty.
+  if (verb == "clipboard" || verb == "expect-clipboard" || verb == "run") {
+    // The text is the rest of the line and stays UTF-8, as a desktop's clipboard and the
+    // shell hold it; a clipboard's text may be empty, a command may not.
     size_t at = line.find(verb) + verb.size();
-    cmd.op = verb == "clipboard" ? ScriptOp::Clipboard : ScriptOp::ExpectClipboard;
     cmd.text = std::string(at < line.size() ? line.substr(at + 1) : std::string_view());
+    if (verb == "run") {
+      cmd.op = ScriptOp::Run;
+      if (cmd.text.find_first_not_of(" \t") == std::string::npos) return "run needs a command";
+    } else {
+      cmd.op = verb == "clipboard" ? ScriptOp::Clipboard : ScriptOp::ExpectClipboard;
+    }
     out.push_back(cmd);
     return "";
   }

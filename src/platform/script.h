@@ -16,6 +16,9 @@
 //   wheel N            turns the mouse wheel N notches (1..99 up, -1..-99 down)
 //   clipboard TEXT     the clipboard holds TEXT (the rest of the line, UTF-8) from now on
 //   expect-clipboard TEXT  input polls pass until the clipboard holds exactly TEXT
+//   run COMMAND        at the program's next wait for input, COMMAND (the rest of the
+//                      line) through /bin/sh, as another program acting meanwhile; an
+//                      exit status other than 0 ends the run as an unmet expect line
 //
 // A line whose first non-blank character is "#" is a comment, as is anything from a word
 // beginning with "#" after the arguments of key, mouse, click, screenshot, textdump and
@@ -39,7 +42,8 @@ enum class ScriptOp {
   ExpectPixel,
   Wheel,
   Clipboard,
-  ExpectClipboard
+  ExpectClipboard,
+  Run
 };
 
 struct ScriptCommand {
@@ -48,7 +52,8 @@ struct ScriptCommand {
   MouseState mouse;       // Mouse: the new pointer state
   std::string file;       // Screenshot, Textdump
   std::string text;       // Expect: code page 437 bytes to find in one text row;
-                          // Clipboard, ExpectClipboard: the clipboard's text in UTF-8
+                          // Clipboard, ExpectClipboard: the clipboard's text in UTF-8;
+                          // Run: the command, UTF-8
   int wheel = 0;          // Wheel: notches, + up
   int x = 0, y = 0;       // ExpectPixel: the screen pixel ...
   int colour = 0;         // ... and the colour it must have

@@ -21,9 +21,10 @@ std::string localName(const std::string& dosName) {
 }
 
 void startRun(ProgramState& st) {
-  // What killed runs left: saves finished or undone, temporaries removed.
+  // What killed runs left: saves finished or undone, their temporaries removed. Only
+  // names of the program's own temporaries whose process is gone are touched: a user's
+  // "C1.PDT.backup" cannot be told from a name of any other scheme.
   finishInterruptedSaves(".");
-  removeOldSettingsTemporaries(localName(kSettingsFile));
   st.settings = readSettingsFile(localName(kSettingsFile));
 
   st.view.viewLeft = kMapViewLeft;
@@ -74,7 +75,11 @@ void dataSetup(ProgramState& st, int mode) {
       startRun(st);
       break;
     case kSetupEnd:
-      closeAll(st.tables);
+      try {
+        closeAll(st.tables);  // closes every table even when a commit is given up
+      } catch (const TablesBusy&) {
+        // Nothing changed since the map screen's last checkpoint: nothing is lost.
+      }
       storeCurrentPlace(st);
       writeSettingsFile(localName(kSettingsFile), st.settings);
       break;
@@ -91,6 +96,8 @@ SavedAfterError saveAfterError(ProgramState& st) {
   try {
     closeAll(st.tables);  // closes every table and file even when a commit fails
   } catch (const CriticalError&) {
+    saved.tables = false;
+  } catch (const TablesBusy&) {
     saved.tables = false;
   }
   try {

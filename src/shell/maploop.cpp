@@ -7,6 +7,7 @@
 #include "map/places_draw.h"
 #include "platform/cp437.h"
 #include "shell/menus.h"
+#include "state/boxes.h"
 #include "state/currentplace.h"
 
 namespace vemo {
@@ -140,6 +141,22 @@ void seekStartPlace(ProgramState& st) {
   moveFirst(st.tables, kPlaceTable);
 }
 
+// A command the user stopped while another program held the database (the table store
+// asked and the answer was "Abbruch"): what it changed in the tables is dropped, its
+// windows are closed and the map screen's button bar is back. The table positions are
+// undefined then: the next browse starts from the first place.
+void backToMapScreen(ProgramState& st) {
+  rollback(st.tables);
+  hideBusyBox(st);
+  for (int handle = kMaxWindows; handle >= 1; --handle) {
+    const bool permanent = handle == kNearbyWindow || handle == kPlaceInfoWindow ||
+                           handle == kButtonBarWindow || handle == kTopLineWindow;
+    if (!permanent && windowOpen(st.kit, handle)) closeWindow(st.kit, handle);
+  }
+  st.formStateBuffer.forms.clear();
+  buildButtonBar(st);
+}
+
 }  // namespace
 
 void mapScreenLoop(ProgramState& st) {
@@ -153,9 +170,14 @@ void mapScreenLoop(ProgramState& st) {
   for (;;) {
     FormEvent event = waitEvent(st.kit);
     if (event.activated) {
-      bool end = runButton(st, event.field);
-      // Whatever a command changed in the tables is on disk when the map screen is back.
-      checkpoint(st.tables);
+      bool end = false;
+      try {
+        end = runButton(st, event.field);
+        // Whatever a command changed in the tables is on disk when the map screen is back.
+        checkpoint(st.tables);
+      } catch (const TablesBusy&) {
+        backToMapScreen(st);
+      }
       if (end) return;
     }
     if (event.key == key::CtrlC) copyCurrentPlace(st);

@@ -16,10 +16,16 @@
 #include "shell/maploop.h"
 #include "shell/program.h"
 #include "shell/workdir.h"
+#include "state/boxes.h"
 
 namespace vemo {
 
 namespace {
+
+// The exit status of a run ended because another program held the database.
+constexpr int kExitTablesBusy = 1;
+constexpr const char* kLockedDatabaseText =
+    "Die Datenbank wird gerade von einem anderen Programm benutzt.";
 
 void printPlainLine(ProgramState& st, int row, const std::string& text) {
   for (size_t col = 0; col < text.size() && col < kTextColumns; ++col) {
@@ -66,7 +72,12 @@ void shutDown(ProgramState& st) {
 void runTrapped(ProgramState& st) {
   selectGraphicsMode(st);
   setupWindowKit(st.kit, st.platform);
+  // Another program's lock on the database at start-up: the busy box while the tables
+  // wait for it, then the question; afterwards only the question.
+  askUserWhileLocked(st, true);
   dataSetup(st, kSetupStart);
+  hideBusyBox(st);
+  askUserWhileLocked(st, false);
   openPermanentWindows(st);
   tellOfNewerData(st);
   try {
@@ -131,6 +142,11 @@ int runProgram(Platform& platform, ProgramOptions options) {
     st->mousePresent = resetMouse(platform);
     try {
       runTrapped(*st);
+    } catch (const TablesBusy&) {
+      // The user chose not to wait for another program's lock where the program cannot go
+      // on without the tables (at start-up): it ends, and nothing was changed.
+      std::fprintf(stderr, "%s\n", kLockedDatabaseText);
+      return kExitTablesBusy;
     } catch (const CriticalError& e) {
       return criticalError(*st, e.code);
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,8 @@
-// The busy box, the message box and replaceAll.
+// The busy box, the message box, the question about another program's lock and
+// replaceAll.
 #include "state/boxes.h"
 
+#include "platform/pckeys.h"
 #include "platform/wildcard.h"
 
 namespace vemo {
@@ -37,6 +39,38 @@ void messageBox(ProgramState& st, const std::string& buttonText, int frame, int 
 void showMessage(ProgramState& st, const std::string& text) {
   int result = 0;
   messageBox(st, "  OK  ", 49, 0x47, text, 1, 0x28, 0xE4, result, st.busySaveBuffer);
+}
+
+namespace {
+
+enum LockQuestionField { kRetry = 1, kGiveUp, kLockQuestionFieldCount = kGiveUp };
+
+}  // namespace
+
+bool askRetryLockedDatabase(ProgramState& st) {
+  WindowKit& kit = st.kit;
+  // The question may come in the middle of any command: its form is kept and given back.
+  saveForm(kit, st.formStateBuffer);
+  int handle = 0;
+  openWindow(kit, 8, 12, 73, 18, 49, 0x74, "", handle, &st.lockSaveBuffer);
+  printText(kit, handle, 2, 1, 0x74,
+            "Die Datenbank wird gerade von einem anderen Programm benutzt.");
+  beginForm(kit, handle, kLockQuestionFieldCount, kRetry);
+  addTextButton(kit, kRetry, 14, 4, 0x71, " Wiederholen ", 0x74);
+  addTextButton(kit, kGiveUp, 36, 4, 0x71, "   Abbruch   ", 0x74);
+  FormEvent e;
+  do e = waitEvent(kit);
+  while (!e.activated && e.key != key::Esc);
+  closeWindow(kit, handle);
+  restoreForm(kit, st.formStateBuffer);
+  return e.activated && e.field == kRetry;
+}
+
+void askUserWhileLocked(ProgramState& st, bool busyBoxWhileWaiting) {
+  BusyQuestion question;
+  if (busyBoxWhileWaiting) question.waiting = [&st] { showBusyBox(st); };
+  question.retry = [&st] { return askRetryLockedDatabase(st); };
+  setBusyQuestion(st.tables, std::move(question));
 }
 
 void replaceAll(std::string& text, std::string_view pattern, std::string_view replacement) {

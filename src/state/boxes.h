@@ -1,5 +1,6 @@
 // The common boxes: the busy box shown while the map is redrawn, the one-button message
-// box, and the in-place replacement of every occurrence of a pattern in a text.
+// box, the question while another program holds the database, and the in-place
+// replacement of every occurrence of a pattern in a text.
 #pragma once
 
 #include <string>
@@ -27,6 +28,15 @@ void messageBox(ProgramState& st, const std::string& buttonText, int frame, int 
 // The commands' message to the user: `text` (code page 437) in the one-button message box
 // with "  OK  ", over busySaveBuffer; returns when the button is pressed.
 void showMessage(ProgramState& st, const std::string& text);
+
+// Another program holds the database longer than the table store waits: says so ("Die
+// Datenbank wird gerade von einem anderen Programm benutzt.") and asks whether to wait
+// again. True for " Wiederholen ", false for "   Abbruch   " or Esc.
+bool askRetryLockedDatabase(ProgramState& st);
+// The table store's question while another program holds a lock: askRetryLockedDatabase,
+// with the busy box shown while it waits when `busyBoxWhileWaiting` (at start-up, before
+// anything else is on the screen).
+void askUserWhileLocked(ProgramState& st, bool busyBoxWhileWaiting);
 
 // Replaces every occurrence of `pattern` in `text` ("?" matches any character, letters
 // match regardless of case). The search resumes after each inserted replacement, so a

@@ -251,26 +251,4 @@ void writeSettingsFile(const std::string& path, const ProgramSettings& s) {
   }
 }
 
-void removeOldSettingsTemporaries(const std::string& path) {
-  namespace fs = std::filesystem;
-  const fs::path settings(path);
-  const std::string prefix = settings.filename().string() + ".";
-  constexpr size_t kOldTemporaryLetters = 6;  // the "XXXXXX" of mkstemp
-  std::error_code ec;
-  const fs::path dir = settings.has_parent_path() ? settings.parent_path() : fs::path(".");
-  std::vector<fs::path> old;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code typeEc;
-    if (name.size() != prefix.size() + kOldTemporaryLetters || name.rfind(prefix, 0) != 0 ||
-        !it->is_regular_file(typeEc) || it->is_symlink(typeEc))
-      continue;
-    const std::string letters = name.substr(prefix.size());
-    if (std::all_of(letters.begin(), letters.end(),
-                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
-      old.push_back(it->path());
-  }
-  for (const fs::path& p : old) fs::remove(p, ec);
-}
-
 }  // namespace vemo

@@ -64,9 +64,6 @@ ProgramSettings decodeSettings(std::string_view bytes);
 // Reads record 1 of the settings file. A missing file is created empty and the defaults
 // are used; other failures raise their file error number (52-76).
 ProgramSettings readSettingsFile(const std::string& path);
-// Removes what writes of earlier versions killed before their rename left beside the
-// settings file: "C1.PDT." followed by six letters or digits.
-void removeOldSettingsTemporaries(const std::string& path);
 // Writes the settings as record 1: the 127 bytes and one padding byte (the file's own
 // byte 127 when it had one, else 0). Failures raise their file error number.
 void writeSettingsFile(const std::string& path, const ProgramSettings& s);

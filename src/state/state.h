@@ -72,6 +72,7 @@ struct ProgramState {
   // Shared working storage.
   SaveBuffer saveBuffer;       // the screen under pop-up windows
   SaveBuffer busySaveBuffer;   // the screen under the busy box and other short boxes
+  SaveBuffer lockSaveBuffer;   // the screen under the question about another program's lock
   FormBuffer formStateBuffer;  // the button bar's form while a menu runs
   std::vector<std::string> textLines = std::vector<std::string>(kTextLineCount);
   std::array<std::string, 4> lastMenuItems;  // 1 = newest; 0 unused

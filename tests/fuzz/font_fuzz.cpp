@@ -9,6 +9,25 @@
 #include "mapmodel/mapfont.h"
 #include "platform/viewport.h"
 
+namespace {
+
+// True when no pixel outside the viewport {2, 16, 358, 478} is set.
+VEMO_FUZZ_ORACLE bool blankOutsideViewport(const vemo::Screen& screen) {
+  using namespace vemo;
+  static const uint8_t zeros[kScreenWidth] = {};
+  for (int py = 0; py < kScreenHeight; ++py) {
+    const uint8_t* row = screen.pixels.data() + static_cast<size_t>(py) * kScreenWidth;
+    const bool outside = py < 16 || py > 478;
+    if (!(outside ? std::memcmp(row, zeros, kScreenWidth) == 0
+                  : std::memcmp(row, zeros, 2) == 0 &&
+                        std::memcmp(row + 359, zeros, kScreenWidth - 359) == 0))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vemo;
   std::string path = fuzz::scratchFile("VEMO3.FNT", data, size);
@@ -27,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "a glyph byte is the file's, or the built-in copy's beyond its end");
 
   static Screen screen;
-  std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
+  fuzz::fillScreen(screen, 0);
   setViewport(screen, {2, 16, 358, 478});
   setWorldWindow(screen, 5.7f, 55.3f, 15.5f, 47.0f);
   std::string text;
@@ -38,14 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&y, data + 4, 4);
   }
   drawText(screen, font, text, y, x);
-  static const uint8_t zeros[kScreenWidth] = {};
-  for (int py = 0; py < kScreenHeight; ++py) {
-    const uint8_t* row = screen.pixels.data() + static_cast<size_t>(py) * kScreenWidth;
-    const bool outside = py < 16 || py > 478;
-    fuzz::check(outside ? std::memcmp(row, zeros, kScreenWidth) == 0
-                        : std::memcmp(row, zeros, 2) == 0 &&
-                              std::memcmp(row + 359, zeros, kScreenWidth - 359) == 0,
-                "map text never draws outside the viewport");
-  }
+  fuzz::check(blankOutsideViewport(screen), "map text never draws outside the viewport");
   return 0;
 }

@@ -1,5 +1,5 @@
-// Helpers of the fuzz harnesses: a scratch file per process for readers that take a
-// path, and the check that fails a run loudly.
+// Helpers of the fuzz harnesses: input bytes as a stream or a scratch file for readers
+// that take one, the screen checks, and the check that fails a run loudly.
 #pragma once
 
 #include <unistd.h>
@@ -13,6 +13,11 @@
 #include <string_view>
 
 #include "platform/screen.h"
+
+// The harness's own checks over whole screens run without coverage and sanitizers: they
+// are the oracle, not the code under test, and instrumented they would take most of the
+// time of a run.
+#define VEMO_FUZZ_ORACLE __attribute__((no_sanitize("address", "undefined", "coverage")))
 
 namespace vemo::fuzz {
 
@@ -39,8 +44,20 @@ inline std::string scratchFile(std::string_view name, const uint8_t* data, size_
   return path;
 }
 
+// The bytes as a read-only stream over them (no copy, no file): for readers that take an
+// open stream. An empty input is an empty device.
+inline std::FILE* memoryStream(const void* data, size_t size) {
+  if (size == 0) return std::fopen("/dev/null", "rb");
+  return ::fmemopen(const_cast<void*>(data), size, "rb");
+}
+
+// Every pixel of the screen set to `colour`.
+VEMO_FUZZ_ORACLE inline void fillScreen(Screen& s, uint8_t colour) {
+  std::memset(s.pixels.data(), colour, s.pixels.size());
+}
+
 // True when every pixel outside the screen's viewport still has `colour`.
-inline bool untouchedOutside(const Screen& s, uint8_t colour) {
+VEMO_FUZZ_ORACLE inline bool untouchedOutside(const Screen& s, uint8_t colour) {
   uint8_t row[kScreenWidth];
   std::memset(row, colour, sizeof row);
   const Viewport& v = s.view;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "the record encodes back to its bytes");
   if (!isDrawableWindow(r)) return 0;
   static Screen screen;
-  std::fill(screen.pixels.begin(), screen.pixels.end(), 0);
+  fuzz::fillScreen(screen, 0);
   setViewport(screen, {2, 16, 358, 478});
   setWorldWindow(screen, r.west, r.north, r.east, r.south);
   ExactPixel tl = worldToExactPixel(screen.view, r.west, r.north);

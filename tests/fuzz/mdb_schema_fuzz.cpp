@@ -2,10 +2,9 @@
 // columns and indexes missing, extra or of other types, values of every type (NULLs,
 // huge numbers, long and short texts), duplicate rows. Opening and reading works or ends
 // in a critical error of a known number, and where the place table opens, each of its
-// orders visits every row exactly once, backward as forward.
+// orders visits every row exactly once, backward as forward. Built and read in memory.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -85,28 +84,41 @@ void makeTable(FuzzedDataProvider& in, sqlite3* db, const TableShape& shape) {
   sqlite3_finalize(stmt);
 }
 
-std::vector<int64_t> allRowIds(const std::string& path) {
+std::vector<int64_t> allRowIds(sqlite3* db) {
   std::vector<int64_t> ids;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT rowid FROM DORTE ORDER BY rowid", -1, &stmt, nullptr) ==
       SQLITE_OK)
     while (sqlite3_step(stmt) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(stmt, 0));
   sqlite3_finalize(stmt);
-  sqlite3_close(db);
   return ids;
+}
+
+// The bytes of the database as a file would hold them.
+std::string imageOf(sqlite3* db) {
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+  std::string image(reinterpret_cast<const char*>(bytes), bytes ? static_cast<size_t>(size) : 0);
+  sqlite3_free(bytes);
+  return image;
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vemo::fuzz::plainSqliteMemory();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vemo;
   FuzzedDataProvider in(data, size);
-  std::string path = fuzz::scratchPath("schema.mdb");
-  ::unlink(path.c_str());
+  // The schema is built in memory and its file image read from there.
   sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 0;
+  if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+    sqlite3_close(db);
+    return 0;
+  }
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   makeTable(in, db,
             {"DORTE",
@@ -117,29 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {"HelpText", {"THEMA", "ZEILE", "HELPMSG", "THEMA_KEY"}, {{"MThema", "THEMA_KEY, ZEILE"}}});
   makeTable(in, db, {"DLand", {"LAENGE", "BREITE", "TYP"}, {}});
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  const std::vector<int64_t> ids = allRowIds(db);
+  const std::string image = imageOf(db);
   sqlite3_close(db);
 
-  fuzz::readEverything(path);
-
-  // Each single-column order of the place table visits every row once, both ways.
-  std::vector<int64_t> ids = allRowIds(path);
-  if (ids.size() < fuzz::kMaxRows) {
-    TableStore store;
-    fuzz::survives([&] {
-      open(store, path, "DORTE", Layout::Place, 1);
-      for (const char* index : {"", "PLZ", "ORT", "BREITE"}) {
-        fuzz::survives([&] {
-          setIndex(store, 1, index);
-          std::vector<int64_t> forward = fuzz::walkPlaces(store, 1, true);
-          std::vector<int64_t> backward = fuzz::walkPlaces(store, 1, false);
-          std::reverse(backward.begin(), backward.end());
-          fuzz::check(forward == backward, "backward is forward reversed");
-          std::sort(forward.begin(), forward.end());
-          fuzz::check(forward == ids, "every row once");
-        });
-      }
-    });
-  }
-  ::unlink(path.c_str());
+  // Each order of the place table visits every row once, both ways.
+  fuzz::readEverything(image, &ids);
   return 0;
 }

@@ -2,8 +2,6 @@
 // only the 16 screen colours; a picture the check accepts opens for decoding; and the rows
 // it decoded, run-length encoded line by line as the writer does and read back, are the
 // same rows.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -15,12 +13,38 @@ namespace {
 
 using namespace vemo;
 
-bool decode(const std::string& path, Screen& screen) {
+// Decodes the picture held in `bytes` (read from memory, not from a file).
+bool decode(std::string_view bytes, Screen& screen) {
   PcxState pcx;
-  std::string header(kPcxHeaderBufferSize, ' ');
-  if (openPcx(pcx, path, header) != kPcxReady) return false;
+  static std::string header;
+  header.assign(kPcxHeaderBufferSize, ' ');
+  if (openPcx(pcx, fuzz::memoryStream(bytes.data(), bytes.size()), header) != kPcxReady)
+    return false;
   decodePcxToScreen(pcx, screen, 0);
   return true;
+}
+
+// True when no pixel has a colour beyond the 16 of the screen; eight pixels at a time.
+VEMO_FUZZ_ORACLE bool onlyScreenColours(const Screen& s) {
+  // Outside the sanitizers the vector's calls are not inlined: taken once, not a word.
+  const uint8_t* pixels = s.pixels.data();
+  const size_t count = s.pixels.size();
+  uint64_t high = 0;
+  for (size_t at = 0; at < count; at += sizeof high) {
+    uint64_t word;
+    std::memcpy(&word, pixels + at, sizeof word);
+    high |= word;
+  }
+  return (high & 0xF0F0F0F0F0F0F0F0u) == 0;
+}
+
+// The bits of `plane` of the 8 pixels from `px` on, as a plane byte.
+VEMO_FUZZ_ORACLE void planeLine(const uint8_t* px, int plane, uint8_t* line) {
+  for (int i = 0; i < kPlaneBytes; ++i) {
+    unsigned b = 0;
+    for (int k = 0; k < 8; ++k) b = b << 1 | (px[i * 8 + k] >> plane & 1u);
+    line[i] = static_cast<uint8_t>(b);
+  }
 }
 
 // Rows 0 to `lastRow` of the screen as a 4-plane picture, each plane line encoded by the
@@ -39,12 +63,7 @@ std::string encodeRows(const Screen& s, int lastRow) {
   uint8_t line[kPlaneBytes];
   for (int row = 0; row <= lastRow; ++row)
     for (int plane = 0; plane < 4; ++plane) {
-      const uint8_t* px = s.pixels.data() + pixelIndex(0, row);
-      for (int i = 0; i < kPlaneBytes; ++i) {
-        unsigned b = 0;
-        for (int k = 0; k < 8; ++k) b = b << 1 | (px[i * 8 + k] >> plane & 1u);
-        line[i] = static_cast<uint8_t>(b);
-      }
+      planeLine(s.pixels.data() + pixelIndex(0, row), plane, line);
       encodePcxLine(line, kPlaneBytes, out);
     }
   return out;
@@ -55,20 +74,11 @@ std::string encodeRows(const Screen& s, int lastRow) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const bool screenPicture = isScreenPicture(bytes);
-  std::string path = fuzz::scratchFile("KARTE.PCX", data, size);
   static Screen first, again;
-  std::fill(first.pixels.begin(), first.pixels.end(), 0);
-  const bool opened = decode(path, first);
-  ::unlink(path.c_str());
+  fuzz::fillScreen(first, 0);
+  const bool opened = decode(bytes, first);
   if (screenPicture) fuzz::check(opened, "a picture the check accepts opens for decoding");
-  // Eight pixels at a time: the loop runs once a word rather than once a pixel.
-  uint64_t high = 0;
-  for (size_t at = 0; at < first.pixels.size(); at += sizeof high) {
-    uint64_t word;
-    std::memcpy(&word, first.pixels.data() + at, sizeof word);
-    high |= word;
-  }
-  fuzz::check((high & 0xF0F0F0F0F0F0F0F0u) == 0, "only the 16 screen colours");
+  fuzz::check(onlyScreenColours(first), "only the 16 screen colours");
   if (!screenPicture) return 0;
 
   // A picture that passes the check holds all its rows: they come back as decoded.
@@ -79,11 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The writer's encoding never takes more than the loading reads of a picture.
   fuzz::check(written.size() <= largestScreenPicture(written),
               "the rows written again are within the largest picture the load reads");
-  const std::string copy = fuzz::scratchFile(
-      "COPY.PCX", reinterpret_cast<const uint8_t*>(written.data()), written.size());
-  std::fill(again.pixels.begin(), again.pixels.end(), 0);
-  fuzz::check(decode(copy, again), "the rows written again open");
-  ::unlink(copy.c_str());
+  fuzz::fillScreen(again, 0);
+  fuzz::check(decode(written, again), "the rows written again open");
   const size_t rowsBytes = pixelIndex(0, lastRow + 1);
   fuzz::check(std::memcmp(again.pixels.data(), first.pixels.data(), rowsBytes) == 0,
               "the rows written again read back as the same rows");

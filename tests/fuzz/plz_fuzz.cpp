@@ -47,11 +47,13 @@ struct Result {
   Tally tally;
 };
 
+// The output goes to one file in memory for the whole process, through one output block:
+// each lookup reads back what it wrote and empties the file again.
 Result lookUp(const ListSettings& settings, Format format, std::string_view text, size_t split) {
-  const int fd = ::memfd_create("vemo-fuzz-plz", 0);
+  static const int fd = ::memfd_create("vemo-fuzz-plz", 0);
+  static Output out(fd);
   Result result;
   {
-    Output out(fd);
     RowWriter writer(out, format, table());
     writer.begin();
     TextListLookup lookup(settings, table(), &writer, result.tally);
@@ -60,11 +62,11 @@ Result lookUp(const ListSettings& settings, Format format, std::string_view text
     lookup.finish();
     writer.end();
   }
-  result.bytes.resize(static_cast<size_t>(::lseek(fd, 0, SEEK_END)));
+  result.bytes.resize(static_cast<size_t>(::lseek(fd, 0, SEEK_CUR)));
   fuzz::check(::pread(fd, result.bytes.data(), result.bytes.size(), 0) ==
                   static_cast<ssize_t>(result.bytes.size()),
               "the output reads back");
-  ::close(fd);
+  fuzz::check(::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0, "the output empties");
   return result;
 }
 

@@ -26,7 +26,8 @@ for name in "${names[@]}"; do
   status=$?
   execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
   crashes=$(ls "$build/crashes" | grep -c "^$name-" || true)
-  echo "fuzz-$name: ${execs:-0} executions, $crashes crashing inputs in $build/crashes/ (log $log)"
+  echo "fuzz-$name: ${execs:-0} executions ($(( ${execs:-0} / seconds / forks )) a second a worker)," \
+    "$crashes crashing inputs in $build/crashes/ (log $log)"
   if [[ $status -ne 0 ]]; then
     failed+=("$name")
     tail -40 "$log"

@@ -2,6 +2,9 @@
 // every failure must be a critical error with a number the report knows.
 #pragma once
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -12,6 +15,54 @@
 namespace vemo::fuzz {
 
 constexpr size_t kMaxRows = 5000;
+
+}  // namespace vemo::fuzz
+
+// The C library's own allocator, which the sanitizers leave alone.
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* __libc_realloc(void*, size_t);
+extern "C" void __libc_free(void*);
+
+namespace vemo::fuzz {
+
+// SQLite's memory straight from the C library rather than through the sanitizer's
+// allocator: SQLite is not the code under test, and its many small allocations, each
+// recorded and quarantined, took most of a run. Each block keeps its size in front of
+// it, 16 bytes to keep the alignment.
+constexpr size_t kSqliteBlockHead = 16;
+VEMO_FUZZ_ORACLE inline void* sqliteMalloc(int n) {
+  auto* p = static_cast<char*>(__libc_malloc(size_t(n) + kSqliteBlockHead));
+  if (!p) return nullptr;
+  *reinterpret_cast<size_t*>(p) = size_t(n);
+  return p + kSqliteBlockHead;
+}
+VEMO_FUZZ_ORACLE inline void sqliteFree(void* p) {
+  if (p) __libc_free(static_cast<char*>(p) - kSqliteBlockHead);
+}
+VEMO_FUZZ_ORACLE inline void* sqliteRealloc(void* p, int n) {
+  auto* q = static_cast<char*>(
+      __libc_realloc(static_cast<char*>(p) - kSqliteBlockHead, size_t(n) + kSqliteBlockHead));
+  if (!q) return nullptr;
+  *reinterpret_cast<size_t*>(q) = size_t(n);
+  return q + kSqliteBlockHead;
+}
+VEMO_FUZZ_ORACLE inline int sqliteSize(void* p) {
+  return int(*reinterpret_cast<size_t*>(static_cast<char*>(p) - kSqliteBlockHead));
+}
+
+// Called once, before the first connection; one thread, so no mutexes either.
+inline void plainSqliteMemory() {
+  static const sqlite3_mem_methods methods = {sqliteMalloc,
+                                              sqliteFree,
+                                              sqliteRealloc,
+                                              sqliteSize,
+                                              [](int n) { return (n + 7) & ~7; },
+                                              [](void*) { return SQLITE_OK; },
+                                              [](void*) {},
+                                              nullptr};
+  sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
+  sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
+}
 
 // The rows of a handle in its order, forward from the first or backward from the last.
 inline std::vector<int64_t> walkPlaces(TableStore& store, int handle, bool forward) {
@@ -42,16 +93,29 @@ bool survives(F&& f) {
   }
 }
 
-// Every place table order, the help table by topic and a base-map layer, read through.
-inline void readEverything(const std::string& path) {
+// The name under which the harnesses open a database image.
+inline constexpr const char* kImageName = "C1.MDB";
+
+// Every place table order, the help table by topic and a base-map layer, read through,
+// from the database file `image` held in memory. With `rowIds` (every rowid of the place
+// table in order), each order of the place table must visit every row once, backward as
+// forward.
+inline void readEverything(std::string_view image, const std::vector<int64_t>* rowIds = nullptr) {
   TableStore store;
+  if (!survives([&] { openDatabaseImage(store, kImageName, image); })) return;
+  const std::string path = kImageName;
   survives([&] {
     open(store, path, "DORTE", Layout::Place, 1);
     for (const char* index : {"", "PLZ", "ORT", "BREITE"}) {
       survives([&] {
         setIndex(store, 1, index);
-        walkPlaces(store, 1, true);
-        walkPlaces(store, 1, false);
+        std::vector<int64_t> forward = walkPlaces(store, 1, true);
+        std::vector<int64_t> backward = walkPlaces(store, 1, false);
+        if (!rowIds || rowIds->size() >= kMaxRows) return;
+        std::reverse(backward.begin(), backward.end());
+        check(forward == backward, "backward is forward reversed");
+        std::sort(forward.begin(), forward.end());
+        check(forward == *rowIds, "every row once");
       });
     }
     survives([&] {

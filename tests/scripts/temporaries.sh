@@ -2,7 +2,8 @@
 # The temporaries of map saves and of the settings: links planted at the names of the
 # temporaries ("NEU.PCX~vemo", "NEU.KTE~vemo") leave their targets unchanged after
 # "Karte speichern" as NEU; at start-up, what killed runs left is finished or removed,
-# while the temporaries of a program still running stay.
+# while the temporaries of a program still running, links, directories and the user's own
+# files under names like those of a temporary ("C1.PDT.backup") stay.
 . "$(dirname "$0")/lib.sh" || exit 1
 enter_run_copy
 mkdir -p elsewhere
@@ -52,20 +53,26 @@ cp STANDARD.KTE EIGEN.KTE
 printf 'x' > "ALT.PCX~vemo.$dead.mnopqrstuvwx"
 printf 'x' > "ALT.KTE~vemo.$dead.mnopqrstuvwx"
 printf 'x' > "C1.PDT~vemo.$dead.aaaaaaaaaaaa"
-printf 'x' > C1.PDT.Ab12Cd
 printf 'x' > "LAUF.KTE~vemo.1.bbbbbbbbbbbb"
+printf 'x' > "C1.PDT~vemo.1.cccccccccccc"
+kept=(C1.PDT.Ab12Cd C1.PDT.backup C1.PDT.201912 C1.PDT.sicher "LAUF.KTE~vemo.1.bbbbbbbbbbbb"
+  "C1.PDT~vemo.1.cccccccccccc" "C1.PDT~vemo.$dead.dddddddddddd" "D.KTE~vemo.$dead.eeeeeeeeeeee")
+for name in C1.PDT.Ab12Cd C1.PDT.backup C1.PDT.201912 C1.PDT.sicher; do cp C1.PDT "$name"; done
+ln -s "$work/elsewhere/own.txt" "C1.PDT~vemo.$dead.dddddddddddd"
+mkdir "D.KTE~vemo.$dead.eeeeeeeeeeee"
 printf 'expect in der Gegend sind auch:\n%s\n' "$ende" > start.vs
 run_script start.vs
 expect_status 0 "start with leftovers"
 for gone in "EIGEN.KTE~vemo.$dead.abcdefghijkl" "ALT.PCX~vemo.$dead.mnopqrstuvwx" \
-  "ALT.KTE~vemo.$dead.mnopqrstuvwx" "C1.PDT~vemo.$dead.aaaaaaaaaaaa" C1.PDT.Ab12Cd; do
+  "ALT.KTE~vemo.$dead.mnopqrstuvwx" "C1.PDT~vemo.$dead.aaaaaaaaaaaa"; do
   [ ! -e "$gone" ] || fail "$gone is still there"
 done
+for name in "${kept[@]}"; do [ -e "$name" ] || fail "$name was removed"; done
+cmp -s C1.PDT.backup "C1.PDT.201912" || fail "the user's copies of the settings changed"
+[ "$(cat elsewhere/own.txt)" = mine ] || fail "the link's target was changed"
 [ ! -e ALT.KTE ] && [ ! -e ALT.PCX ] || fail "a save that renamed nothing was finished"
-[ -e "LAUF.KTE~vemo.1.bbbbbbbbbbbb" ] || fail "the running program's temporary was removed"
 python3 -c 'import struct
 assert struct.unpack("<4f", open("EIGEN.KTE", "rb").read()[:16]) == (8.0, 53.0, 9.0, 52.0)' ||
   fail "the save killed between its renames was not finished"
-ls | grep -q '~vemo\.[0-9]*\.[a-z0-9]*$' && [ "$(ls | grep -c '~vemo\.')" -eq 1 ] ||
-  fail "temporaries left: $(ls | grep '~vemo')"
+[ "$(ls | grep -c '~vemo\.')" -eq 4 ] || fail "temporaries left: $(ls | grep '~vemo')"
 echo "ok"

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "data/tablestore.h"
 #include "lists/asciilist.h"
@@ -150,9 +151,14 @@ void loadPlaceTable(const std::string& path, PlzTable& table) {
   try {
     TableStore store;
     openForReadingOnly(store);
+    // Another program's lock is waited for twice the table store's wait (10 s), then
+    // given up.
+    setBusyQuestion(store, {{}, [asked = false]() mutable { return !std::exchange(asked, true); }});
     open(store, path, "DORTE", Layout::Place, kPlaceHandle);
     loadPlzTable(store, kPlaceHandle, table);
     closeAll(store);
+  } catch (const TablesBusy&) {
+    throw ListFailed{"the place table " + path + " is in use by another program"};
   } catch (const CriticalError& e) {
     throw ListFailed{"cannot read the place table DORTE of " + path + ": " +
                      std::string(errorText(e.code)) + " (error " + std::to_string(e.code) + ")"};
