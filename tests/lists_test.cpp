@@ -125,13 +125,14 @@ TEST(FieldCutter, LineAndFieldNumbers) {
 }
 
 // The outcome of the shared lookup and the row it names, on a four-digit table (with a
-// place without position and a code only rounding reaches) and on a five-digit one.
+// place without position, a code only rounding reaches and one stored with the country's
+// prefix) and on a five-digit one.
 TEST(PlzLookup, OutcomesAndRows) {
   using O = PlzOutcome;
   PlzTable four, five;
-  four.rows = {place("1230", "Nullort", 10.0, 50.0), place("3000", "Ohnelage", 9.0, 0.0),
-               place("5600", "Hundert", 11.0, 51.0), place("1230", "Zweite", 12.0, 52.0),
-               place("O-1234", "Ostort", 13.0, 53.0)};
+  four.rows = {place("1230", "Nullort", 10.0, 50.0),  place("3000", "Ohnelage", 9.0, 0.0),
+               place("5600", "Hundert", 11.0, 51.0),  place("1230", "Zweite", 12.0, 52.0),
+               place("O-1234", "Ostort", 13.0, 53.0), place("D-8000", "Altform", 11.5, 48.1)};
   five.rows = {place("01067", "Dresden", 13.7, 51.0), place("20095", "Hamburg", 10.0, 53.5),
                place("01070", "Ohnelage", 9.0, 0.0)};
   indexPlzTable(four);
@@ -148,6 +149,8 @@ TEST(PlzLookup, OutcomesAndRows) {
       {four, "5678", 1, O::NotFound, kNoRow},  {four, "5678", 2, O::Rounded, 2},
       {four, "5678", 30000, O::Rounded, 2},    {four, "3000", 0, O::NoPosition, 1},
       {four, "3001", 1, O::NoPosition, 1},     {four, "O-1234", 0, O::Exact, 4},
+      {four, "D-8000", 0, O::Exact, 5},        {four, "D-5600", 0, O::Exact, 2},
+      {four, "D-5678", 2, O::Rounded, 2},      {five, "DE-01067", 0, O::Exact, 0},
       {four, "12345", 1, O::Skipped, kNoRow},  {four, "123", 1, O::Skipped, kNoRow},
       {four, "", 0, O::Skipped, kNoRow},       {four, "1230567", 0, O::Skipped, kNoRow},
       {four, "1230", -1, O::NotFound, kNoRow},  // a negative "runden" seeks nothing

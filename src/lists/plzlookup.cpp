@@ -97,14 +97,11 @@ std::string_view withoutCountryPrefix(std::string_view s) {
   return (code.size() == 4 || code.size() == 5) && allDigits(code) ? code : s;
 }
 
-PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps) {
-  size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  if (b < e && text[b] == 'D') {
-    const std::string_view code = withoutCountryPrefix(text.substr(b, e - b));
-    b = static_cast<size_t>(code.data() - text.data());
-  }
+namespace {
+
+// The lookup of text[b, e), already trimmed, with its rounding steps.
+PlzMatch lookUpTrimmed(const PlzTable& table, std::string_view text, size_t b, size_t e,
+                       int roundSteps) {
   const size_t length = e - b;
   if (length == 0 || length > kCodeLength || !table.lookedUp[length]) return {};
   // The code as its key (CodeTable::keyOf), built in a register: byte i at bits 8i.
@@ -131,6 +128,24 @@ PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps)
   }
   if (p.unpositioned != kNoRow) return {PlzOutcome::NoPosition, p.unpositioned};
   return {PlzOutcome::NotFound, kNoRow};
+}
+
+}  // namespace
+
+PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  if (b < e && text[b] == 'D') {
+    const std::string_view code = withoutCountryPrefix(text.substr(b, e - b));
+    if (code.size() != e - b) {
+      // A table that stores the code with its prefix ("D-8000") keeps its exact hit.
+      const PlzMatch asWritten = lookUpTrimmed(table, text, b, e, 0);
+      if (asWritten.outcome == PlzOutcome::Exact) return asWritten;
+      b = static_cast<size_t>(code.data() - text.data());
+    }
+  }
+  return lookUpTrimmed(table, text, b, e, roundSteps);
 }
 
 }  // namespace vemo

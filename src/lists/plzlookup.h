@@ -105,7 +105,8 @@ struct PlzMatch {
 std::string_view withoutCountryPrefix(std::string_view text);
 
 // The lookup of one postal-code text: trimmed of blanks and of a country prefix ("D-",
-// "D ", "DE-" or "DE" before four or five digits), looked up when its length is 4,
+// "D ", "DE-" or "DE" before four or five digits; a text the table holds as it is written,
+// prefix and all, is that exact hit), looked up when its length is 4,
 // 6 or a length of the table's codes (a 4-digit text also as "0" + text when the table
 // holds 5-digit codes), then with each of `roundSteps` steps ("runden") once more with
 // one more of its last characters "0". A row whose latitude is 0 has no position and

@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Result pieces = lookUp(settings, format, text, split);
   fuzz::check(whole.bytes == pieces.bytes, "read in two pieces, the same rows");
   const Tally& t = whole.tally;
-  const uint64_t rows = t.exact + t.rounded + t.noPosition + t.notFound + t.noCode;
+  const uint64_t rows = t.exact + t.rounded + t.noPosition + t.notFound + t.notACode + t.noCode;
   fuzz::check(t.noCode <= t.records && (t.records == 0) == (rows == 0), "a row for each record");
 
   if (format == Format::GeoJson) {
