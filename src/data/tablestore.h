@@ -4,6 +4,7 @@
 // its error number through the critical-error path.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +94,17 @@ void releaseReadLocks(TableStore& store);
 // Drops every pending change of all open tables (all since the last checkpoint), for a
 // change that must reach the files whole or not at all. Positions are undefined after it.
 void rollback(TableStore& store);
+
+// The code, name and longitude of each place whose latitude F4 lies from `south` to
+// `north`, in the "BREITE" order, handed to `each`: a walk through a band of rows that
+// reads only these columns (the places nearby). The handle's position stays.
+struct PlaceInBand {
+  FixedText<6> F1{};
+  FixedText<20> F2{};
+  int64_t F3 = 0;
+};
+void forEachPlaceInBand(TableStore& store, int handle, int64_t south, int64_t north,
+                        const std::function<void(const PlaceInBand&)>& each);
 
 // For the data tools only (the program never creates tables): creates a new database
 // file holding the named tables with their columns and indexes, replacing any old file.
