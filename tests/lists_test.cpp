@@ -175,7 +175,7 @@ TEST(CodeTable, EveryByteNearFiveDigitCodesFindsTheFirstRowWithIt) {
       place("1067", "Vier", 10.0, 50.0)};
   CodeTable table;
   table.build(rows);
-  for (const char* base : {"01067 ", "99999 ", "00000 ", "1067  "}) {
+  for (const char* base : {"01067 ", "01070 ", "99999 ", "00000 ", "1067  "}) {
     for (size_t at = 0; at < kCodeLength; ++at) {
       for (int byte = 0; byte < 256; ++byte) {
         char code[kCodeLength];
