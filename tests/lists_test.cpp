@@ -167,6 +167,38 @@ TEST(PlzLookup, OutcomesAndRows) {
   }
 }
 
+// Codes of five digits are found by their number, any other through the hash table: for
+// every byte value at every position of a few codes, the lookup names the first row that
+// holds those very six bytes, whichever way it was found.
+TEST(CodeTable, EveryByteNearFiveDigitCodesFindsTheFirstRowWithIt) {
+  std::vector<PlaceRecord> rows = {
+      place("01067", "Dresden", 13.7, 51.0), place("99999", "Neun", 10.0, 50.0),
+      place("00000", "Null", 10.0, 0.0),     place("0106:", "Doppelpunkt", 10.0, 50.0),
+      place("010671", "Sechs", 10.0, 50.0),  place("01067", "Zweite", 10.0, 52.0),
+      place("1067", "Vier", 10.0, 50.0)};
+  CodeTable table;
+  table.build(rows);
+  for (const char* base : {"01067 ", "01070 ", "99999 ", "00000 ", "1067  "}) {
+    for (size_t at = 0; at < kCodeLength; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        char code[kCodeLength];
+        std::memcpy(code, base, kCodeLength);
+        code[at] = static_cast<char>(byte);
+        int expected = kNoRow;
+        for (size_t i = 0; i < rows.size() && expected == kNoRow; ++i)
+          if (std::memcmp(rows[i].F1.data(), code, kCodeLength) == 0)
+            expected = static_cast<int>(i);
+        bool positioned = false;
+        SCOPED_TRACE(std::string(code, kCodeLength));
+        ASSERT_EQ(table.find(CodeTable::keyOf(code), positioned), expected);
+        if (expected != kNoRow) {
+          EXPECT_EQ(positioned, rows[static_cast<size_t>(expected)].F4 != 0);
+        }
+      }
+    }
+  }
+}
+
 // A four-digit table: 1230 with its neighbour 1234 missing, 5600 (never sought for 5678),
 // a place without latitude, a highlighted place and an old-style code.
 void fourDigitTable(MapRig& rig) {

@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -1375,6 +1376,30 @@ void openDatabaseImage(TableStore& store, std::string_view file, std::string_vie
   c->db = db;
   c->users = 1;  // the image itself: it stays when its last table closes
   s.connections.push_back(std::move(c));
+}
+
+// One statement of its own, so that the cursors' running statements stay as they are.
+// The band's end is tested on the number read, as the moves through the index read it,
+// so that a row whose latitude another tool stored as a text or a real ends it alike.
+void forEachPlaceInBand(TableStore& store, int handle, int64_t south, int64_t north,
+                        const std::function<void(const PlaceInBand&)>& each) {
+  Cursor& cur = cursorFor<PlaceRecord>(store, handle);
+  const std::string sql = "SELECT F1, F2, F3, F4 FROM " + quoted(cur.table->name) +
+                          " WHERE F4 >= ?1 ORDER BY F4, rowid";
+  sqlite3_stmt* raw = nullptr;
+  if (const int rc = sqlite3_prepare_v2(cur.conn->db, sql.c_str(), -1, &raw, nullptr);
+      rc != SQLITE_OK)
+    raiseSqlite(sqlite3_extended_errcode(cur.conn->db));
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+  sqlite3_bind_int64(raw, 1, south);
+  PlaceInBand place;
+  while (step(raw)) {
+    if (readWholeNumber(raw, 3) > north) break;
+    readText(raw, 0, place.F1);
+    readText(raw, 1, place.F2);
+    place.F3 = readWholeNumber(raw, 2);
+    each(place);
+  }
 }
 
 void createDatabase(std::string_view file, std::initializer_list<std::string_view> tables) {

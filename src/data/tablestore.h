@@ -111,6 +111,17 @@ void rollback(TableStore& store);
 // a file on the disk.
 void openDatabaseImage(TableStore& store, std::string_view file, std::string_view image);
 
+// The code, name and longitude of each place whose latitude F4 lies from `south` to
+// `north`, in the "BREITE" order, handed to `each`: a walk through a band of rows that
+// reads only these columns (the places nearby). The handle's position stays.
+struct PlaceInBand {
+  FixedText<6> F1{};
+  FixedText<20> F2{};
+  int64_t F3 = 0;
+};
+void forEachPlaceInBand(TableStore& store, int handle, int64_t south, int64_t north,
+                        const std::function<void(const PlaceInBand&)>& each);
+
 // For the data tools only (the program never creates tables): creates a new database
 // file holding the named tables with their columns and indexes, replacing any old file.
 void createDatabase(std::string_view file, std::initializer_list<std::string_view> tables);

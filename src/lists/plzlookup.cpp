@@ -44,6 +44,24 @@ void CodeTable::build(const std::vector<PlaceRecord>& rows) {
   const auto codes = static_cast<uint64_t>(
       std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.key != 0; }));
   if (std::bit_ceil(std::max<uint64_t>(16, codes * 2)) < slots_.size()) build(rows, codes);
+  buildFiveDigits(rows);
+}
+
+void CodeTable::buildFiveDigits(const std::vector<PlaceRecord>& rows) {
+  fiveDigits_.clear();
+  if (rows.size() >= kFiveRow) return;
+  std::vector<uint16_t> entries(100000, 0);
+  for (const Slot& slot : slots_) {
+    if (slot.key == 0) continue;
+    const uint64_t d = slot.key - kFiveZeros;
+    if (slot.key >> 40 != kFiveDigitsTail || ((d | (slot.key + kFiveNines)) & kFiveTopBits) != 0)
+      continue;
+    const size_t number = (d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 + (d >> 16 & 0xFF) * 100 +
+                          (d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF);
+    entries[number] =
+        static_cast<uint16_t>((slot.row + 1) | (slot.positioned ? kFivePositioned : 0));
+  }
+  fiveDigits_ = std::move(entries);
 }
 
 void CodeTable::build(const std::vector<PlaceRecord>& rows, uint64_t codes) {

@@ -44,6 +44,17 @@ class CodeTable {
   }
   // The same by key, and whether the row has a position (latitude not 0).
   int find(uint64_t key, bool& positioned) const {
+    if (!fiveDigits_.empty()) {
+      // Five digits and a blank: the code's own entry, without hashing or probing.
+      const uint64_t d = key - kFiveZeros;
+      if (key >> 40 == kFiveDigitsTail && ((d | (key + kFiveNines)) & kFiveTopBits) == 0) {
+        const uint16_t entry =
+            fiveDigits_[(d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 + (d >> 16 & 0xFF) * 100 +
+                        (d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF)];
+        positioned = (entry & kFivePositioned) != 0;
+        return static_cast<int>(entry & kFiveRow) - 1;
+      }
+    }
     if (slots_.empty() || !prefixes_[prefixOf(key)]) return kNoRow;
     for (uint64_t i = slotOf(key);; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
@@ -68,6 +79,20 @@ class CodeTable {
   static size_t prefixOf(uint64_t key) {
     return static_cast<size_t>((key & 0xFF) << 8 | (key >> 8 & 0xFF));
   }
+  // The codes of five digits (most German ones) have an entry each, indexed by their
+  // number: the first row + 1 (0: none) and whether it has a position, in 16 bits, so
+  // that the 200 KB stay in the processor's nearer caches. Built for a table of fewer
+  // than kFiveRow rows only.
+  void buildFiveDigits(const std::vector<PlaceRecord>& rows);
+  static constexpr uint16_t kFivePositioned = 0x8000, kFiveRow = 0x7FFF;
+  // A key's first five bytes are digits when subtracting "0" from each and adding what
+  // takes "9" to 0x7F leave every byte's top bit clear (a byte below "0" borrows into its
+  // top bit, one above "9" carries into it); then come the blank and the key's mark.
+  static constexpr uint64_t kFiveZeros = 0x3030303030ull;
+  static constexpr uint64_t kFiveNines = 0x4646464646ull;
+  static constexpr uint64_t kFiveTopBits = 0x8080808080ull;
+  static constexpr uint64_t kFiveDigitsTail = (kKeyMark | 0x200000000000ull) >> 40;
+  std::vector<uint16_t> fiveDigits_;
   std::vector<bool> prefixes_ = std::vector<bool>(65536);
   std::vector<Slot> slots_;
   uint64_t mask_ = 0;

@@ -143,21 +143,15 @@ void listNeighbours(ProgramState& st) {
   if (lat0 < -kLatitudeLimit || lat0 > kLatitudeLimit || lon0 < -kLongitudeLimit ||
       lon0 > kLongitudeLimit)
     return;
-  setIndex(tables, kPlaceTable, "BREITE");
-  seekGe(tables, kPlaceTable, lat0 - r);
   // Each neighbour is written on the window's row 19 after the window has scrolled up a
   // line, so that only the last 20 stay; the cleared window with those 20 written on
   // rows 0 to 19 is the very same, without scrolling the window for every neighbour.
   constexpr int kLastRow = 19;
   std::array<std::pair<FixedText<6>, FixedText<20>>, kLastRow + 1> last{};
   size_t count = 0;
-  PlaceRecord row;
-  while (!eof(tables, kPlaceTable)) {
-    retrieve(tables, kPlaceTable, row);
-    if (row.F4 > lat0 + r) break;
+  forEachPlaceInBand(tables, kPlaceTable, lat0 - r, lat0 + r, [&](const PlaceInBand& row) {
     if (lon0 - r <= row.F3 && row.F3 <= lon0 + r) last[count++ % last.size()] = {row.F1, row.F2};
-    moveNext(tables, kPlaceTable);
-  }
+  });
   const size_t shown = std::min(count, last.size());
   for (size_t k = 0; k < shown; ++k) {
     const auto& [code, name] = last[(count - shown + k) % last.size()];
