@@ -71,6 +71,20 @@ TEST(CsvTable, EncodingsDelimitersQuotesAndRaggedRows) {
     ASSERT_TRUE(t.rewind());  // a second reading gives the same records
     EXPECT_EQ(rowsOf(t), c.rows);
   }
+  {
+    // Longer than the first block read, so that the blocks grow while the header and the
+    // encoding check take in what the last read handed out.
+    std::string bytes = "Kunde;PLZ\n";
+    for (int i = 0; i < 3000; ++i) bytes += "K" + std::to_string(i) + ";01067\n";
+    std::FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    CsvTable t;
+    ASSERT_TRUE(t.open(f));
+    EXPECT_EQ(t.names(), (std::vector<std::string>{"Kunde", "PLZ"}));
+    const auto rows = rowsOf(t);
+    ASSERT_EQ(rows.size(), 3000u);
+    EXPECT_EQ(rows.back(), (std::vector<std::string>{"K2999", "01067"}));
+  }
   TempDir dir;
   for (const char* empty : {"", "\r\n\n", "\xEF\xBB\xBF"}) {
     writeFile(dir.path() / "leer.csv", empty);

@@ -184,12 +184,16 @@ std::vector<std::string> sheetFieldNames(const std::vector<std::string>& header)
   return names;
 }
 
+// The next bytes of the file, valid until the next call. The block grows before a read
+// that follows a full one, never while the bytes handed out last are still in use.
 std::string_view CsvTable::readSome() {
-  if (block_.empty()) block_.resize(kFirstBlock);
+  if (block_.empty())
+    block_.resize(kFirstBlock);
+  else if (blockFilled_ && block_.size() < kBlock)
+    block_.resize(block_.size() * 2);
   const size_t got = std::fread(block_.data(), 1, block_.size(), file_.get());
-  const std::string_view bytes(block_.data(), got);
-  if (got == block_.size() && got < kBlock) block_.resize(got * 2);
-  return bytes;
+  blockFilled_ = got == block_.size();
+  return std::string_view(block_.data(), got);
 }
 
 bool CsvTable::open(std::FILE* file) {

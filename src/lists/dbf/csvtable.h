@@ -97,6 +97,7 @@ class CsvTable {
   std::deque<std::vector<std::string>> ready_;
   std::vector<std::string> names_;
   std::vector<char> block_;
+  bool blockFilled_ = false;  // the last read filled the block: the next one may grow it
   bool atEnd_ = false, failed_ = false;
 };
 
