@@ -62,6 +62,11 @@ inline void plainSqliteMemory() {
                                               nullptr};
   sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
   sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
+  // No count of the memory in use, which asks each freed block for its size; and room
+  // for a connection's many small allocations (parse trees, statements) in one block that
+  // the connection takes once, instead of one allocation each.
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 512, 512);
 }
 
 // The rows of a handle in its order, forward from the first or backward from the last.
