@@ -47,6 +47,8 @@ constexpr std::array<char32_t, 256> kCp437ToUnicode = {
 };
 // clang-format on
 
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -64,8 +66,6 @@ void appendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t cp437ToUnicode(uint8_t byte) {
   return kCp437ToUnicode[byte];

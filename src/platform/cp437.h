@@ -12,6 +12,8 @@ namespace vemo {
 char32_t cp437ToUnicode(uint8_t byte);
 // The code page 437 byte of a character, or -1 when the code page has none.
 int unicodeToCp437(char32_t c);
+// One code point appended to `out` as UTF-8.
+void appendUtf8(std::string& out, char32_t c);
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::vector<char32_t> decodeUtf8(std::string_view text);
 // UTF-8 to code page 437; characters the code page lacks become `replacement`.

@@ -33,6 +33,8 @@
 #   mouse_click X Y           the pointer moves to X, Y, then a left click there
 #   mouse_menu places|map|file   the menu button of the map screen, then that sub-menu
 #   end_from_map_screen       once the map screen is back, "Ende" from the main menu
+#   search_01067_script       a whole session: 01067 sought and shown (textdump found.txt),
+#                             then "Ende"
 #   choose_laser_printer      from the map screen, "Drucker" with HP Laser Jet, 150 DPI,
 #                             LPT 1 and OK
 #   open_map_print            once the map screen is back, "Karte drucken" of the map menu
@@ -195,6 +197,29 @@ mouse_menu() {
     map) mouse_click 110 174 && echo "expect Karte neu zeichnen" ;;
     file) mouse_click 110 230 && echo "expect DBF-Datei anzeigen" ;;
   esac
+}
+
+search_01067_script() {
+  printf '%s\n' \
+    "expect in der Gegend sind auch:" \
+    "key Enter" \
+    "expect Orte suchen und anzeigen, Tourenplanung" \
+    "key Enter" \
+    "expect Ort aussuchen" \
+    "key Enter" \
+    "expect Ort suchen und anzeigen" \
+    "type 01067" \
+    "key Enter" \
+    "expect zeigen" \
+    "textdump found.txt" \
+    "key a" \
+    "expect Ort suchen und anzeigen" \
+    "key Esc" \
+    "expect in der Gegend sind auch:" \
+    "key Enter" \
+    "expect Ende" \
+    "key Tab 4" \
+    "key Enter"
 }
 
 end_from_map_screen() {

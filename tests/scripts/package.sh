@@ -48,27 +48,7 @@ appstreamcli validate --no-net "$VEMO_SOURCE_DIR"/tools/package/*.metainfo.xml >
 chmod 755 "$work"
 useradd --no-create-home --home-dir "$home" --shell /bin/sh "$user" || fail "cannot add $user"
 mkdir "$home"
-cat > "$home/search.vs" <<'EOF2'
-expect in der Gegend sind auch:
-key Enter
-expect Orte suchen und anzeigen, Tourenplanung
-key Enter
-expect Ort aussuchen
-key Enter
-expect Ort suchen und anzeigen
-type 01067
-key Enter
-expect zeigen
-textdump found.txt
-key a
-expect Ort suchen und anzeigen
-key Esc
-expect in der Gegend sind auch:
-key Enter
-expect Ende
-key Tab 4
-key Enter
-EOF2
+search_01067_script > "$home/search.vs"
 chown -R "$user" "$home"
 installed=yes
 dpkg -i "$deb" > dpkg.log 2>&1 || fail "dpkg -i: $(tail -c 2000 dpkg.log)"

@@ -9,27 +9,7 @@ enter_temp_dir
 user=$work/user
 places=$VEMO_SOURCE_DIR/assets/places.tsv
 
-cat > search.vs <<'EOF2'
-expect in der Gegend sind auch:
-key Enter
-expect Orte suchen und anzeigen, Tourenplanung
-key Enter
-expect Ort aussuchen
-key Enter
-expect Ort suchen und anzeigen
-type 01067
-key Enter
-expect zeigen
-textdump found.txt
-key a
-expect Ort suchen und anzeigen
-key Esc
-expect in der Gegend sind auch:
-key Enter
-expect Ende
-key Tab 4
-key Enter
-EOF2
+search_01067_script > search.vs
 run_script --dir "$user" search.vs
 expect_status 0 "the first start in a new directory"
 [ -f "$user/C1.MDB" ] || fail "the first start did not copy C1.MDB"

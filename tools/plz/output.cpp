@@ -37,19 +37,6 @@ size_t utf8SequenceAt(std::string_view s) {
   return 0;
 }
 
-void putCodePoint(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 constexpr std::string_view kCsvHeader = "record,field,text,outcome,plz,name,longitude,latitude\r\n";
 constexpr std::string_view kTsvHeader =
     "record\tfield\ttext\toutcome\tplz\tname\tlongitude\tlatitude\n";
@@ -102,7 +89,7 @@ void appendListText(std::string& out, std::string_view bytes) {
       i += n;
       continue;
     }
-    putCodePoint(out, cp437ToUnicode(c));
+    appendUtf8(out, cp437ToUnicode(c));
     ++i;
   }
 }
