@@ -585,31 +585,56 @@ Connection& connectionFor(TableStoreState& s, std::string_view file, bool readOn
   return *s.connections.back();
 }
 
+// A table's columns are checked with sqlite3_table_column_metadata and an index's keys
+// read with the PRAGMA statement itself: the table-valued forms (pragma_table_info(?) and
+// the like) compile a virtual table on every use and made most of opening a small file.
 void checkTable(Connection& c, const TableDef& t) {
   if (!hasRow(c.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
               t.name, nullptr))
     raiseError(kErrTableNotFound);
-  // The table's column names in one query, compared as SQLite compares names (letter
-  // case aside, ASCII).
-  std::vector<std::string> names;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(c.db, "SELECT name FROM pragma_table_info(?)", -1, &stmt, nullptr) !=
-      SQLITE_OK)
-    raiseRead(sqlite3_extended_errcode(c.db));
-  sqlite3_bind_text(stmt, 1, t.name, -1, SQLITE_STATIC);
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    names.emplace_back(name ? name : "");
+  // Column names are compared as SQLite compares them (letter case aside, ASCII); a
+  // column that is not there is SQLITE_ERROR, anything else a fault of the file.
+  for (const ColumnDef& col : t.columns) {
+    const int rc = sqlite3_table_column_metadata(c.db, "main", t.name, col.name, nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr);
+    if (rc == SQLITE_ERROR) raiseError(kErrInvalidColumn);
+    if (rc != SQLITE_OK) raiseRead(rc);
   }
-  const int err = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(c.db);
-  sqlite3_finalize(stmt);
-  if (err != SQLITE_OK) raiseRead(err);
-  for (const ColumnDef& col : t.columns)
-    if (std::none_of(names.begin(), names.end(), [&](const std::string& n) {
-          return sqlite3_stricmp(n.c_str(), col.name) == 0;
-        }))
-      raiseError(kErrInvalidColumn);
+}
+
+// The key columns of the index, in key order.
+std::vector<std::string> indexKeys(Connection& c, const IndexDef& index) {
+  const std::string sql = "PRAGMA main.index_info(" + quoted(index.name) + ")";
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(c.db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+    raiseRead(sqlite3_extended_errcode(c.db));
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+  std::vector<std::pair<int, std::string>> keys;  // seqno, column name
+  int rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+    keys.emplace_back(sqlite3_column_int(raw, 0), name ? name : "");
+  }
+  if (rc != SQLITE_DONE) raiseRead(sqlite3_extended_errcode(c.db));
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::string> names;
+  for (auto& [seqno, name] : keys) names.push_back(std::move(name));
+  return names;
+}
+
+// An index of ours is in the file on its table; one of that name on other columns would
+// give another order: a damaged file.
+void checkIndex(Connection& c, const TableDef& t, const IndexDef& def) {
+  if (!hasRow(c.db,
+              "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE "
+              "AND tbl_name = ? COLLATE NOCASE",
+              def.name, t.name))
+    raiseError(kErrIndexNotFound);
+  const std::vector<std::string> keys = indexKeys(c, def);
+  bool same = keys.size() == static_cast<size_t>(def.keyCount);
+  for (size_t k = 0; same && k < keys.size(); ++k)
+    same = sqlite3_stricmp(keys[k].c_str(), def.keyColumns[k]) == 0;
+  if (!same) raiseError(kErrDatabaseDamaged);
 }
 
 // Reads the rowid and key of a position query's row into the cursor, each key value of
@@ -1123,21 +1148,7 @@ void setIndex(TableStore& store, int handle, std::string_view index) {
     if (!def) raiseError(kErrIndexNotFound);
     auto& found = cur.conn->indexesFound;
     if (std::find(found.begin(), found.end(), def) == found.end()) {
-      if (!hasRow(cur.conn->db,
-                  "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE "
-                  "AND tbl_name = ? COLLATE NOCASE",
-                  def->name, cur.table->name))
-        raiseError(kErrIndexNotFound);
-      std::string columns;
-      for (int k = 0; k < def->keyCount; ++k)
-        columns += std::string(k ? "," : "") + def->keyColumns[k];
-      // An index of that name on other columns would give another order: a damaged file.
-      if (!hasRow(
-              cur.conn->db,
-              "SELECT 1 FROM (SELECT group_concat(name, ',') AS c FROM "
-              "(SELECT name FROM pragma_index_info(?) ORDER BY seqno)) WHERE c = ? COLLATE NOCASE",
-              def->name, columns.c_str()))
-        raiseError(kErrDatabaseDamaged);
+      checkIndex(*cur.conn, *cur.table, *def);
       found.push_back(def);
     }
   }

@@ -47,7 +47,9 @@ struct TableShape {
   std::vector<std::pair<const char*, const char*>> indexes;  // name, columns
 };
 
-void makeTable(FuzzedDataProvider& in, sqlite3* db, const TableShape& shape) {
+// Makes the table and fills it; with `rowIds`, the rowid of each row stored goes there.
+void makeTable(FuzzedDataProvider& in, sqlite3* db, const TableShape& shape,
+               std::vector<int64_t>* rowIds = nullptr) {
   if (in.ConsumeIntegralInRange(0, 15) == 0) return;  // the table is missing
   std::vector<std::string> cols;
   for (const char* c : shape.columns)
@@ -78,20 +80,11 @@ void makeTable(FuzzedDataProvider& in, sqlite3* db, const TableShape& shape) {
       sqlite3_clear_bindings(stmt);
       for (size_t c = 0; c < cols.size(); ++c) bindValue(in, stmt, int(c) + 1);
     }
-    sqlite3_step(stmt);
+    if (sqlite3_step(stmt) == SQLITE_DONE && rowIds)
+      rowIds->push_back(sqlite3_last_insert_rowid(db));
     sqlite3_reset(stmt);
   }
   sqlite3_finalize(stmt);
-}
-
-std::vector<int64_t> allRowIds(sqlite3* db) {
-  std::vector<int64_t> ids;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT rowid FROM DORTE ORDER BY rowid", -1, &stmt, nullptr) ==
-      SQLITE_OK)
-    while (sqlite3_step(stmt) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(stmt, 0));
-  sqlite3_finalize(stmt);
-  return ids;
 }
 
 // The bytes of the database as a file would hold them.
@@ -120,16 +113,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  std::vector<int64_t> ids;  // every rowid of the place table, in order
   makeTable(in, db,
             {"DORTE",
              {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "ORT_KEY"},
-             {{"PLZ", "F1"}, {"ORT", "ORT_KEY"}, {"BREITE", "F4"}}});
+             {{"PLZ", "F1"}, {"ORT", "ORT_KEY"}, {"BREITE", "F4"}}},
+            &ids);
   makeTable(
       in, db,
       {"HelpText", {"THEMA", "ZEILE", "HELPMSG", "THEMA_KEY"}, {{"MThema", "THEMA_KEY, ZEILE"}}});
   makeTable(in, db, {"DLand", {"LAENGE", "BREITE", "TYP"}, {}});
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  const std::vector<int64_t> ids = allRowIds(db);
   const std::string image = imageOf(db);
   sqlite3_close(db);
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -25,29 +26,61 @@ extern "C" void __libc_free(void*);
 
 namespace vemo::fuzz {
 
-// SQLite's memory straight from the C library rather than through the sanitizer's
-// allocator: SQLite is not the code under test, and its many small allocations, each
-// recorded and quarantined, took most of a run. Each block keeps its size in front of
-// it, 16 bytes to keep the alignment.
+// SQLite's memory from free lists of blocks of a few sizes, kept for the next run, and
+// the rest straight from the C library, rather than through the sanitizer's allocator:
+// SQLite is not the code under test, and its many small allocations (the Debian build
+// has no lookaside, so each parse-tree node is one), each recorded and quarantined, took
+// most of a run. Each block keeps its size in front of it, 16 bytes to keep the alignment.
 constexpr size_t kSqliteBlockHead = 16;
-VEMO_FUZZ_ORACLE inline void* sqliteMalloc(int n) {
-  auto* p = static_cast<char*>(__libc_malloc(size_t(n) + kSqliteBlockHead));
-  if (!p) return nullptr;
-  *reinterpret_cast<size_t*>(p) = size_t(n);
-  return p + kSqliteBlockHead;
+constexpr size_t kSqliteSizeStep = 16;
+constexpr size_t kSqliteListedSizes = 320;  // blocks up to 5 KiB: a page and its header
+struct SqliteFreeLists {
+  void* first[kSqliteListedSizes] = {};
+};
+VEMO_FUZZ_ORACLE inline SqliteFreeLists& sqliteFreeLists() {
+  static SqliteFreeLists lists;
+  return lists;
+}
+VEMO_FUZZ_ORACLE inline size_t sqliteSizeClass(size_t n) {
+  return (n + kSqliteSizeStep - 1) / kSqliteSizeStep;
+}
+VEMO_FUZZ_ORACLE inline size_t sqliteBlockSize(void* p) {
+  return *reinterpret_cast<size_t*>(static_cast<char*>(p) - kSqliteBlockHead);
+}
+VEMO_FUZZ_ORACLE inline void* sqliteMalloc(int bytes) {
+  const size_t wanted = static_cast<size_t>(bytes);
+  const size_t c = sqliteSizeClass(wanted);
+  char* block;
+  if (c < kSqliteListedSizes && sqliteFreeLists().first[c]) {
+    block = static_cast<char*>(sqliteFreeLists().first[c]);
+    sqliteFreeLists().first[c] = *reinterpret_cast<void**>(block + kSqliteBlockHead);
+  } else {
+    const size_t size = c < kSqliteListedSizes ? c * kSqliteSizeStep : wanted;
+    block = static_cast<char*>(__libc_malloc(size + kSqliteBlockHead));
+    if (!block) return nullptr;
+    *reinterpret_cast<size_t*>(block) = size;
+  }
+  return block + kSqliteBlockHead;
 }
 VEMO_FUZZ_ORACLE inline void sqliteFree(void* p) {
-  if (p) __libc_free(static_cast<char*>(p) - kSqliteBlockHead);
+  if (!p) return;
+  const size_t size = sqliteBlockSize(p);
+  const size_t c = size / kSqliteSizeStep;
+  char* block = static_cast<char*>(p) - kSqliteBlockHead;
+  if (size % kSqliteSizeStep != 0 || c >= kSqliteListedSizes) return __libc_free(block);
+  *reinterpret_cast<void**>(p) = sqliteFreeLists().first[c];
+  sqliteFreeLists().first[c] = block;
 }
-VEMO_FUZZ_ORACLE inline void* sqliteRealloc(void* p, int n) {
-  auto* q = static_cast<char*>(
-      __libc_realloc(static_cast<char*>(p) - kSqliteBlockHead, size_t(n) + kSqliteBlockHead));
+VEMO_FUZZ_ORACLE inline void* sqliteRealloc(void* p, int bytes) {
+  if (static_cast<size_t>(bytes) <= sqliteBlockSize(p)) return p;
+  void* q = sqliteMalloc(bytes);
   if (!q) return nullptr;
-  *reinterpret_cast<size_t*>(q) = size_t(n);
-  return q + kSqliteBlockHead;
+  std::memcpy(q, p, sqliteBlockSize(p));
+  sqliteFree(p);
+  return q;
 }
 VEMO_FUZZ_ORACLE inline int sqliteSize(void* p) {
-  return int(*reinterpret_cast<size_t*>(static_cast<char*>(p) - kSqliteBlockHead));
+  return static_cast<int>(sqliteBlockSize(p));
 }
 
 // Called once, before the first connection; one thread, so no mutexes either.
@@ -56,17 +89,14 @@ inline void plainSqliteMemory() {
                                               sqliteFree,
                                               sqliteRealloc,
                                               sqliteSize,
-                                              [](int n) { return (n + 7) & ~7; },
+                                              [](int n) { return (n + 15) & ~15; },
                                               [](void*) { return SQLITE_OK; },
                                               [](void*) {},
                                               nullptr};
   sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
   sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
-  // No count of the memory in use, which asks each freed block for its size; and room
-  // for a connection's many small allocations (parse trees, statements) in one block that
-  // the connection takes once, instead of one allocation each.
+  // No count of the memory in use, which asks each freed block for its size.
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-  sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 512, 512);
 }
 
 // The rows of a handle in its order, forward from the first or backward from the last.
