@@ -127,7 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string image = imageOf(db);
   sqlite3_close(db);
 
-  // Each order of the place table visits every row once, both ways.
-  fuzz::readEverything(image, &ids);
+  // The order of the place table walked and sought in, chosen by the input: a run takes
+  // one order rather than all four, so that the runs go to the schemas, each order of
+  // which is then taken over the runs. It visits every row once, both ways.
+  const size_t order = in.ConsumeIntegralInRange<size_t>(0, std::size(fuzz::kPlaceOrders) - 1);
+  fuzz::readEverything(image, &ids, {&fuzz::kPlaceOrders[order], 1});
   return 0;
 }

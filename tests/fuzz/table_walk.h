@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "data/tablestore.h"
@@ -112,6 +113,19 @@ inline std::vector<int64_t> walkPlaces(TableStore& store, int handle, bool forwa
   return rows;
 }
 
+// Seeks in an order of the place table, as the place search and the map make them.
+inline void seekInPlaces(TableStore& store, int handle, std::string_view index) {
+  if (index == "PLZ") {
+    seekEq(store, handle, "01067 ");
+    seekGe(store, handle, "5");
+  } else if (index == "ORT") {
+    seekEq(store, handle, "Berlin");
+    seekGe(store, handle, "M");
+  } else if (index == "BREITE") {
+    seekGe(store, handle, int64_t{500000});
+  }
+}
+
 inline void checkKnownError(const CriticalError& e) {
   check(!errorText(e.code).empty(), "a failure has a number of the report");
 }
@@ -131,17 +145,22 @@ bool survives(F&& f) {
 // The name under which the harnesses open a database image.
 inline constexpr const char* kImageName = "C1.MDB";
 
-// Every place table order, the help table by topic and a base-map layer, read through,
-// from the database file `image` held in memory. With `rowIds` (every rowid of the place
-// table in order), each order of the place table must visit every row once, backward as
-// forward.
-inline void readEverything(std::string_view image, const std::vector<int64_t>* rowIds = nullptr) {
+// The orders of the place table: stored, then its indexes.
+inline constexpr const char* kPlaceOrders[] = {"", "PLZ", "ORT", "BREITE"};
+
+// The place table in each of `orders` (all of them unless told), walked both ways and
+// sought in, the help table by topic and a base-map layer, read through, from the
+// database file `image` held in memory.
+// With `rowIds` (every rowid of the place table in order), each order walked must visit
+// every row once, backward as forward.
+inline void readEverything(std::string_view image, const std::vector<int64_t>* rowIds = nullptr,
+                           std::span<const char* const> orders = kPlaceOrders) {
   TableStore store;
   if (!survives([&] { openDatabaseImage(store, kImageName, image); })) return;
   const std::string path = kImageName;
   survives([&] {
     open(store, path, "DORTE", Layout::Place, 1);
-    for (const char* index : {"", "PLZ", "ORT", "BREITE"}) {
+    for (const char* index : orders) {
       survives([&] {
         setIndex(store, 1, index);
         std::vector<int64_t> forward = walkPlaces(store, 1, true);
@@ -152,14 +171,11 @@ inline void readEverything(std::string_view image, const std::vector<int64_t>* r
         std::sort(forward.begin(), forward.end());
         check(forward == *rowIds, "every row once");
       });
+      survives([&] {
+        setIndex(store, 1, index);
+        seekInPlaces(store, 1, index);
+      });
     }
-    survives([&] {
-      setIndex(store, 1, "PLZ");
-      seekEq(store, 1, "01067 ");
-      seekGe(store, 1, "5");
-      setIndex(store, 1, "BREITE");
-      seekGe(store, 1, int64_t{500000});
-    });
   });
   survives([&] {
     open(store, path, "HelpText", Layout::HelpLine, 3);
