@@ -342,6 +342,14 @@ TEST_F(TableStoreTest, ErrorNumbers) {
   sqlite3_open(noIndex.c_str(), &raw);
   sqlite3_exec(raw, "DROP INDEX ORT", nullptr, nullptr, nullptr);
   sqlite3_close(raw);
+  // Another tool's place table without the highlight column, and a view of the name.
+  fs::path noColumn = dir / "nocolumn.mdb";
+  sqlite3_open(noColumn.c_str(), &raw);
+  sqlite3_exec(raw,
+               "CREATE TABLE DORTE (F1, F2, F3, F4, F6, F7, F8, ORT_KEY);"
+               "CREATE TABLE Land (LAENGE, BREITE, TYP); CREATE VIEW DLand AS SELECT * FROM Land;",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
   // A schema format number SQLite does not know: its generic error, a damaged file here.
   fs::path badFormat = dir / "format.mdb";
   fs::copy_file(db, badFormat);
@@ -370,6 +378,9 @@ TEST_F(TableStoreTest, ErrorNumbers) {
        }},
       {"unknown index", 83, [&] { setIndex(store, 1, "F8"); }},
       {"layout of another table", 84, [&] { open(store, db, "DLand", Layout::Place, 6); }},
+      {"missing column", 84, [&] { open(store, noColumn.string(), "DORTE", Layout::Place, 6); }},
+      {"a view, not a table", 82,
+       [&] { open(store, noColumn.string(), "DLand", Layout::MapPoint, 6); }},
       {"no current row after open", 85, [&] { retrieve(store, 1, r); }},
       {"seek without index", 87,
        [&] {
