@@ -585,21 +585,28 @@ Connection& connectionFor(TableStoreState& s, std::string_view file, bool readOn
   return *s.connections.back();
 }
 
-// A table's columns are checked with sqlite3_table_column_metadata and an index's keys
-// read with the PRAGMA statement itself: the table-valued forms (pragma_table_info(?) and
-// the like) compile a virtual table on every use and made most of opening a small file.
+// A table and its columns are checked with sqlite3_table_column_metadata, which compiles
+// no statement, and an index's keys read with the PRAGMA statement itself: the
+// table-valued forms (pragma_table_info(?) and the like) compile a virtual table on every
+// use and made most of opening a small file.
+// Whether the file has the table (a view is none) or its column. Names are compared as
+// SQLite compares them, letter case aside (ASCII). What is not there is SQLITE_ERROR;
+// SQLite reads the schema first, once a connection, and its failure is a fault of the
+// file.
+bool hasTableColumn(Connection& c, const char* table, const char* column) {
+  const int rc = sqlite3_table_column_metadata(c.db, "main", table, column, nullptr, nullptr,
+                                               nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && rc != SQLITE_ERROR) raiseRead(rc);
+  return rc == SQLITE_OK;
+}
+
 void checkTable(Connection& c, const TableDef& t) {
-  if (!hasRow(c.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
-              t.name, nullptr))
-    raiseError(kErrTableNotFound);
-  // Column names are compared as SQLite compares them (letter case aside, ASCII); a
-  // column that is not there is SQLITE_ERROR, anything else a fault of the file.
-  for (const ColumnDef& col : t.columns) {
-    const int rc = sqlite3_table_column_metadata(c.db, "main", t.name, col.name, nullptr, nullptr,
-                                                 nullptr, nullptr, nullptr);
-    if (rc == SQLITE_ERROR) raiseError(kErrInvalidColumn);
-    if (rc != SQLITE_OK) raiseRead(rc);
-  }
+  // The schema table is always there: asking for it reads the schema, so that a file
+  // SQLite cannot read fails here rather than passing as a missing table.
+  if (!hasTableColumn(c, "sqlite_master", nullptr)) raiseRead(sqlite3_extended_errcode(c.db));
+  if (!hasTableColumn(c, t.name, nullptr)) raiseError(kErrTableNotFound);
+  for (const ColumnDef& col : t.columns)
+    if (!hasTableColumn(c, t.name, col.name)) raiseError(kErrInvalidColumn);
 }
 
 // The key columns of the index, in key order.
