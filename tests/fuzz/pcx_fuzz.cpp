@@ -38,12 +38,15 @@ VEMO_FUZZ_ORACLE bool onlyScreenColours(const Screen& s) {
   return (high & 0xF0F0F0F0F0F0F0F0u) == 0;
 }
 
-// The bits of `plane` of the 8 pixels from `px` on, as a plane byte.
+// The bits of `plane` of each 8 pixels of the row from `px` on, as the row's plane line:
+// the bit of each of 8 pixels (one a byte) gathered by one multiply, the first pixel the
+// line byte's highest bit.
 VEMO_FUZZ_ORACLE void planeLine(const uint8_t* px, int plane, uint8_t* line) {
   for (int i = 0; i < kPlaneBytes; ++i) {
-    unsigned b = 0;
-    for (int k = 0; k < 8; ++k) b = b << 1 | (px[i * 8 + k] >> plane & 1u);
-    line[i] = static_cast<uint8_t>(b);
+    uint64_t pixels;
+    std::memcpy(&pixels, px + i * 8, sizeof pixels);
+    const uint64_t bits = pixels >> plane & 0x0101010101010101u;
+    line[i] = static_cast<uint8_t>(bits * 0x8040201008040201u >> 56);
   }
 }
 
