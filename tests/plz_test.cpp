@@ -131,6 +131,9 @@ TEST(PlzRows, RecordCases) {
       // shows them; a byte that is no UTF-8 as its code page 437 character.
       {"01" + std::string(1, '\0') + "67;\x01" + "2345;K\x94ln", kDefaultSet, 0,
        "1,1,01 67,not found,,,,|1,2,☺2345,not found,,,,|1,3,Köln,not a code,,,,"},
+      // UTF-8 stands as it is, beside a sequence cut short.
+      {"Köln;Söhne;Kö\xC3ln", kDefaultSet, 0,
+       "1,1,Köln,not a code,,,,|1,2,Söhne,not a code,,,,|1,3,Kö├ln,not a code,,,,"},
       // Separators and quotes inside a field are quoted for CSV.
       {"a,\"b\";01067", semicolons, 0,
        "1,1,\"a,\"\"b\"\"\",not a code,,,,|1,2,01067,exact,01067,Dresden,13.7383,51.0509"},

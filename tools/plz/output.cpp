@@ -45,13 +45,6 @@ constexpr std::string_view kFeaturesEnd = "\n]}\n";
 
 }  // namespace
 
-void Output::putNumber(uint64_t n) {
-  constexpr size_t kDigits = 20;  // of the largest 64-bit number
-  if (kBlock - used_ < kDigits) flush();
-  used_ = static_cast<size_t>(
-      std::to_chars(block_.data() + used_, block_.data() + used_ + kDigits, n).ptr - block_.data());
-}
-
 void Output::putLong(std::string_view s) {
   flush();
   while (s.size() > kBlock) {
@@ -227,17 +220,29 @@ void RowWriter::end() {
   out_.flush();
 }
 
-[[gnu::always_inline]] inline void RowWriter::putText(std::string_view bytes) {
-  // Most texts are a code: printable ASCII, which stands in the output as it is, and in a
-  // CSV row unquoted when it holds neither the separator nor a quote.
-  if (format_ == Format::Tsv || format_ == Format::Csv) {
-    bool plain = true;
-    for (const char c : bytes) {
-      const auto b = static_cast<unsigned char>(c);
-      plain &= b >= 0x20 && b < 0x7F && (format_ == Format::Tsv || (c != separator_ && c != '"'));
+// Whether a text stands in a CSV or TSV row as it is: printable ASCII and whole UTF-8
+// sequences (which appendListText leaves as they are), in a CSV row without the separator
+// and the quote (which would make it quoted). Most texts of a list are: a code, or a word
+// such as "Weiß".
+[[gnu::always_inline]] inline bool RowWriter::standsAsItIs(std::string_view bytes) const {
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0x80) {
+      const size_t n = utf8SequenceAt(bytes.substr(i));
+      if (n == 0) return false;
+      i += n;
+      continue;
     }
-    if (plain) return out_.put(bytes);
+    if (b < 0x20 || b == 0x7F) return false;
+    if (format_ == Format::Csv && (bytes[i] == separator_ || bytes[i] == '"')) return false;
+    ++i;
   }
+  return true;
+}
+
+[[gnu::always_inline]] inline void RowWriter::putText(std::string_view bytes) {
+  if ((format_ == Format::Tsv || format_ == Format::Csv) && standsAsItIs(bytes))
+    return out_.put(bytes);
   scratch_.clear();
   appendListText(scratch_, bytes);
   if (format_ == Format::Tsv || (format_ == Format::Csv && scratch_.find_first_of(std::string_view(
@@ -330,6 +335,35 @@ std::string_view outcomeWord(PlzOutcome outcome) {
 
 }  // namespace
 
+// The columns of a located row of the table, as the writer made them.
+std::string_view RowWriter::locatedColumns(int row) const {
+  const auto i = static_cast<size_t>(row);
+  return std::string_view(located_).substr(locatedStart_[i],
+                                           locatedStart_[i + 1] - locatedStart_[i]);
+}
+
+// A CSV or TSV row (record, field, text, outcome, then the place's columns and the row's
+// end) whose text stands as it is, written in one piece; false, with nothing written,
+// for any other.
+[[gnu::always_inline]] inline bool RowWriter::putWholeRow(uint64_t record, uint64_t field,
+                                                          std::string_view text,
+                                                          std::string_view outcome,
+                                                          std::string_view columns) {
+  if ((format_ != Format::Csv && format_ != Format::Tsv) || !standsAsItIs(text)) return false;
+  constexpr size_t kDigits = Output::kDigits;
+  char* p = out_.room(2 * kDigits + 3 + text.size() + outcome.size() + columns.size());
+  if (!p) return false;
+  p = std::to_chars(p, p + kDigits, record).ptr;
+  *p++ = separator_;
+  if (field != 0) p = std::to_chars(p, p + kDigits, field).ptr;
+  *p++ = separator_;
+  p = Output::copy(p, text);
+  *p++ = separator_;
+  p = Output::copy(p, outcome);
+  out_.took(Output::copy(p, columns));
+  return true;
+}
+
 void RowWriter::lookedUp(uint64_t record, uint64_t field, std::string_view text,
                          const PlzMatch& match, bool word) {
   if (workbook_) {
@@ -337,31 +371,33 @@ void RowWriter::lookedUp(uint64_t record, uint64_t field, std::string_view text,
     return workbookPlace(match);
   }
   const bool geoJson = format_ == Format::GeoJson;  // a feature has a position
+  std::string_view outcome = word ? kNotACode : kNotFound, columns = noPlace_;
+  std::string unlocated;
   switch (match.outcome) {
     case PlzOutcome::Exact:
-    case PlzOutcome::Rounded: {
-      startRow(record, field, text, match.outcome == PlzOutcome::Exact ? kExact : kRounded);
-      const auto row = static_cast<size_t>(match.row);
-      out_.put(std::string_view(located_).substr(locatedStart_[row],
-                                                 locatedStart_[row + 1] - locatedStart_[row]));
-      return;
-    }
+    case PlzOutcome::Rounded:
+      outcome = match.outcome == PlzOutcome::Exact ? kExact : kRounded;
+      columns = locatedColumns(match.row);
+      break;
     case PlzOutcome::NoPosition:
       if (geoJson) return;
-      startRow(record, field, text, kNoPosition);
-      out_.put(placeColumns(table_.rows[static_cast<size_t>(match.row)], false));
-      return;
+      outcome = kNoPosition;
+      unlocated = placeColumns(table_.rows[static_cast<size_t>(match.row)], false);
+      columns = unlocated;
+      break;
     case PlzOutcome::NotFound:
     case PlzOutcome::Skipped:
       if (geoJson) return;
-      startRow(record, field, text, word ? kNotACode : kNotFound);
-      out_.put(noPlace_);
-      return;
+      break;
   }
+  if (putWholeRow(record, field, text, outcome, columns)) return;
+  startRow(record, field, text, outcome);
+  out_.put(columns);
 }
 
 void RowWriter::noCode(uint64_t record, uint64_t field, std::string_view text) {
   if (format_ == Format::GeoJson) return;
+  if (putWholeRow(record, field, text, kNoCode, noPlace_)) return;
   startRow(record, field, text, kNoCode);
   if (workbook_) return workbookPlace({});
   out_.put(noPlace_);
@@ -398,12 +434,9 @@ void RowWriter::record(uint64_t /*record*/, const std::vector<std::string>& fiel
   }
   switch (hit.outcome) {
     case PlzOutcome::Exact:
-    case PlzOutcome::Rounded: {
-      const auto row = static_cast<size_t>(hit.row);
-      out_.put(std::string_view(located_).substr(locatedStart_[row],
-                                                 locatedStart_[row + 1] - locatedStart_[row]));
+    case PlzOutcome::Rounded:
+      out_.put(locatedColumns(hit.row));
       return;
-    }
     case PlzOutcome::NoPosition:
       out_.put(placeColumns(table_.rows[static_cast<size_t>(hit.row)], false));
       return;
