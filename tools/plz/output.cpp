@@ -87,12 +87,24 @@ void appendListText(std::string& out, std::string_view bytes) {
   }
 }
 
-std::string fixedDegrees(int64_t value) {
+void appendFixedDegrees(std::string& out, int64_t value) {
   const uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  std::string places = std::to_string(magnitude % 10000);
-  places.insert(0, 4 - places.size(), '0');
-  return (value < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + places;
+  char text[Output::kDigits + 6];  // the sign, the digits, the point and the places
+  char* p = text;
+  if (value < 0) *p++ = '-';
+  p = std::to_chars(p, p + Output::kDigits, magnitude / 10000).ptr;
+  *p++ = '.';
+  const uint64_t places = magnitude % 10000;
+  for (uint64_t unit = 1000; unit > 0; unit /= 10)
+    *p++ = static_cast<char>('0' + places / unit % 10);
+  out.append(text, p);
+}
+
+std::string fixedDegrees(int64_t value) {
+  std::string text;
+  appendFixedDegrees(text, value);
+  return text;
 }
 
 RowWriter::RowWriter(Output& out, Format format, const PlzTable& table, bool forSpreadsheets)
@@ -111,7 +123,7 @@ RowWriter::RowWriter(Output& out, Format format, const PlzTable& table, bool for
   locatedStart_.reserve(table.rows.size() + 1);
   for (const PlaceRecord& row : table.rows) {
     locatedStart_.push_back(static_cast<uint32_t>(located_.size()));
-    located_ += placeColumns(row, true);
+    appendPlaceColumns(located_, row, true);
   }
   locatedStart_.push_back(static_cast<uint32_t>(located_.size()));
   const std::string s(1, separator_);
@@ -122,21 +134,29 @@ RowWriter::~RowWriter() = default;
 
 std::string RowWriter::quoted(std::string_view utf8) const {
   std::string out;
+  appendQuoted(out, utf8);
+  return out;
+}
+
+// Appends a text (UTF-8) as a field of the format: quoted where it must be.
+void RowWriter::appendQuoted(std::string& out, std::string_view utf8) const {
   switch (format_) {
-    case Format::Csv: {
-      if (utf8.find_first_of(std::string_view(special_, 2)) == std::string_view::npos)
-        return std::string(utf8);
+    case Format::Csv:
+      if (utf8.find_first_of(std::string_view(special_, 2)) == std::string_view::npos) {
+        out += utf8;
+        return;
+      }
       out += '"';
       for (char c : utf8) {
         if (c == '"') out += '"';  // a quote inside is doubled
         out += c;
       }
       out += '"';
-      return out;
-    }
+      return;
     case Format::Tsv:  // the text holds no tab nor line end
     case Format::Xlsx:
-      return std::string(utf8);
+      out += utf8;
+      return;
     case Format::GeoJson:
       out += '"';
       for (char c : utf8) {
@@ -144,32 +164,58 @@ std::string RowWriter::quoted(std::string_view utf8) const {
         out += c;
       }
       out += '"';
-      return out;
+      return;
   }
   std::abort();
 }
 
-// The columns after the outcome: code, name, longitude, latitude (the last two empty for
-// a place without position), and the row's end.
 std::string RowWriter::placeColumns(const PlaceRecord& row, bool located) const {
+  std::string columns;
+  appendPlaceColumns(columns, row, located);
+  return columns;
+}
+
+// Appends the columns after the outcome: code, name, longitude, latitude (the last two
+// empty for a place without position), and the row's end.
+void RowWriter::appendPlaceColumns(std::string& out, const PlaceRecord& row, bool located) const {
   std::string text;
-  appendListText(text, trimmedText(row.F1));
-  const std::string code = quoted(text);
-  text.clear();
-  appendListText(text, trimmedText(row.F2));
-  const std::string name = quoted(text);
-  std::string lon = located ? fixedDegrees(row.F3) : "";
-  std::string lat = located ? fixedDegrees(row.F4) : "";
-  if (forSpreadsheets_) {
-    std::replace(lon.begin(), lon.end(), '.', ',');
-    std::replace(lat.begin(), lat.end(), '.', ',');
-    lon = quoted(lon), lat = quoted(lat);
+  const auto field = [&](std::string_view bytes) {
+    text.clear();
+    appendListText(text, bytes);
+    appendQuoted(out, text);
+  };
+  const auto degrees = [&](int64_t value) {
+    if (!located) return;
+    text.clear();
+    appendFixedDegrees(text, value);
+    if (!forSpreadsheets_) {
+      out += text;
+      return;
+    }
+    std::replace(text.begin(), text.end(), '.', ',');  // the decimal comma
+    appendQuoted(out, text);
+  };
+  if (format_ == Format::GeoJson) {
+    out += ",\"plz\":";
+    field(trimmedText(row.F1));
+    out += ",\"name\":";
+    field(trimmedText(row.F2));
+    out += "},\"geometry\":{\"type\":\"Point\",\"coordinates\":[";
+    degrees(row.F3);
+    out += ',';
+    degrees(row.F4);
+    out += "]}}";
+    return;
   }
-  if (format_ == Format::GeoJson)
-    return ",\"plz\":" + code + ",\"name\":" + name +
-           "},\"geometry\":{\"type\":\"Point\",\"coordinates\":[" + lon + "," + lat + "]}}";
-  const std::string s(1, separator_);
-  return s + code + s + name + s + lon + s + lat + (format_ == Format::Csv ? "\r\n" : "\n");
+  out += separator_;
+  field(trimmedText(row.F1));
+  out += separator_;
+  field(trimmedText(row.F2));
+  out += separator_;
+  degrees(row.F3);
+  out += separator_;
+  degrees(row.F4);
+  out += format_ == Format::Csv ? "\r\n" : "\n";
 }
 
 void RowWriter::header(const std::vector<std::string>& names) {

@@ -105,6 +105,7 @@ void appendListText(std::string& out, std::string_view bytes);
 
 // A fixed-point coordinate (degrees x 10000) as a decimal with its four places.
 std::string fixedDegrees(int64_t value);
+void appendFixedDegrees(std::string& out, int64_t value);
 
 // The outcome words of the rows.
 inline constexpr std::string_view kExact = "exact", kRounded = "rounded",
@@ -163,7 +164,9 @@ class RowWriter {
                    std::string_view columns);
   std::string_view locatedColumns(int row) const;
   std::string placeColumns(const PlaceRecord& row, bool located) const;
+  void appendPlaceColumns(std::string& out, const PlaceRecord& row, bool located) const;
   std::string quoted(std::string_view utf8) const;
+  void appendQuoted(std::string& out, std::string_view utf8) const;
 
   Output& out_;
   Format format_;
