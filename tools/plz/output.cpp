@@ -37,6 +37,15 @@ size_t utf8SequenceAt(std::string_view s) {
   return 0;
 }
 
+// A field of a row without the blanks that pad it, where it stands.
+template <size_t N>
+std::string_view trimmedField(const FixedText<N>& field) {
+  std::string_view text(field.data(), N);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 constexpr std::string_view kCsvHeader = "record,field,text,outcome,plz,name,longitude,latitude\r\n";
 constexpr std::string_view kTsvHeader =
     "record\tfield\ttext\toutcome\tplz\tname\tlongitude\tlatitude\n";
@@ -142,7 +151,8 @@ std::string RowWriter::quoted(std::string_view utf8) const {
 void RowWriter::appendQuoted(std::string& out, std::string_view utf8) const {
   switch (format_) {
     case Format::Csv:
-      if (utf8.find_first_of(std::string_view(special_, 2)) == std::string_view::npos) {
+      if (std::none_of(utf8.begin(), utf8.end(),
+                       [&](char c) { return c == special_[0] || c == special_[1]; })) {
         out += utf8;
         return;
       }
@@ -197,9 +207,9 @@ void RowWriter::appendPlaceColumns(std::string& out, const PlaceRecord& row, boo
   };
   if (format_ == Format::GeoJson) {
     out += ",\"plz\":";
-    field(trimmedText(row.F1));
+    field(trimmedField(row.F1));
     out += ",\"name\":";
-    field(trimmedText(row.F2));
+    field(trimmedField(row.F2));
     out += "},\"geometry\":{\"type\":\"Point\",\"coordinates\":[";
     degrees(row.F3);
     out += ',';
@@ -208,9 +218,9 @@ void RowWriter::appendPlaceColumns(std::string& out, const PlaceRecord& row, boo
     return;
   }
   out += separator_;
-  field(trimmedText(row.F1));
+  field(trimmedField(row.F1));
   out += separator_;
-  field(trimmedText(row.F2));
+  field(trimmedField(row.F2));
   out += separator_;
   degrees(row.F3);
   out += separator_;

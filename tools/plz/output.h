@@ -35,6 +35,8 @@ struct OutputFailed {
 class Output {
  public:
   explicit Output(int fd) : fd_(fd), block_(kBlock) {}
+  // Inline wherever they are used: a list of a million lines is millions of pieces, and a
+  // call a piece was a tenth of the run.
   [[gnu::always_inline]] void put(std::string_view s) {
     if (s.size() > kBlock - used_) return putLong(s);
     copyBytes(block_.data() + used_, s.data(), s.size());
