@@ -60,6 +60,19 @@ TEST(FieldCutter, DelimiterAndFieldCases) {
         "1",
         "2"}},                                     // not a whole mark
       {"1234567;123456", kSemicolon, {"123456"}},  // longer than any code: dropped
+      // A delimiter at every place of eight bytes; one beyond ASCII; more than four bytes
+      // that end a field (the set's four, CR and LF).
+      {"1;12;123;1234;12345;123456;7",
+       kSemicolon,
+       {"1", "12", "123", "1234", "12345", "123456", "7"}},
+      {"abcdefg\x80"
+       "12345\x80"
+       "0\x80",
+       std::string(16, '\x80'),
+       {"12345", "0"}},
+      {"ab,cd.ef/gh:1234\n12",
+       ",./:" + std::string(12, ':'),
+       {"ab", "cd", "ef", "gh", "1234", "12"}},
       {std::string("12\0"
                    "4;\x81"
                    "234",

@@ -131,6 +131,9 @@ TEST(PlzRows, RecordCases) {
       // shows them; a byte that is no UTF-8 as its code page 437 character.
       {"01" + std::string(1, '\0') + "67;\x01" + "2345;K\x94ln", kDefaultSet, 0,
        "1,1,01 67,not found,,,,|1,2,☺2345,not found,,,,|1,3,Köln,not a code,,,,"},
+      // UTF-8 stands as it is, beside a sequence cut short.
+      {"Köln;Söhne;Kö\xC3ln", kDefaultSet, 0,
+       "1,1,Köln,not a code,,,,|1,2,Söhne,not a code,,,,|1,3,Kö├ln,not a code,,,,"},
       // Separators and quotes inside a field are quoted for CSV.
       {"a,\"b\";01067", semicolons, 0,
        "1,1,\"a,\"\"b\"\"\",not a code,,,,|1,2,01067,exact,01067,Dresden,13.7383,51.0509"},
@@ -200,12 +203,12 @@ TEST(PlzRows, ListTextAndDegrees) {
   for (const auto& [value, text] : degrees) EXPECT_EQ(fixedDegrees(value), text);
 }
 
-// The output block: pieces of every short length, numbers, and pieces larger than the
-// block, in order.
+// The output block: pieces of every short length, numbers, pieces larger than the block
+// (1 MiB), and pieces written in place across its end, in order.
 TEST(PlzOutput, PiecesOfEveryLengthInOrder) {
   Captured captured;
   std::string expected;
-  const std::string bytes(600000, 'x');
+  const std::string bytes(2600000, 'x');
   for (size_t n = 0; n <= 130; ++n) {
     std::string piece;
     for (size_t i = 0; i < n; ++i) piece += static_cast<char>('a' + (i * 7 + n) % 26);
@@ -218,8 +221,20 @@ TEST(PlzOutput, PiecesOfEveryLengthInOrder) {
     expected += std::to_string(n);
   }
   captured.out.put(bytes);
-  captured.out.put(std::string_view(bytes).substr(0, 300000));
-  expected += bytes + bytes.substr(0, 300000);
+  captured.out.put(std::string_view(bytes).substr(0, 1300000));
+  expected += bytes + bytes.substr(0, 1300000);
+  for (uint64_t n = 0; n < 200000; ++n) {  // 1.3 MB of pieces such as "123,ab|"
+    const std::string_view text = std::string_view("abcdefgh").substr(0, n % 9);
+    char* at = captured.out.room(Output::kDigits + 2 + text.size());
+    ASSERT_NE(at, nullptr);
+    at = std::to_chars(at, at + Output::kDigits, n).ptr;
+    *at++ = ',';
+    at = Output::copy(at, text);
+    *at++ = '|';
+    captured.out.took(at);
+    expected += std::to_string(n) + "," + std::string(text) + "|";
+  }
+  EXPECT_EQ(captured.out.room(bytes.size()), nullptr) << "room for more than the block";
   EXPECT_EQ(captured.text(), expected);
 }
 

@@ -10,8 +10,10 @@
 // at the very start is skipped.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace vemo {
@@ -61,7 +63,34 @@ class FieldCutter {
     }
   }
 
+  // The first byte at or after `from` that ends a field, or `size`. When at most
+  // kWordEnds bytes end a field (the settings' sets mostly hold ";" and the blank, with CR
+  // and LF) eight bytes are tested at a time: with each such byte in all eight lanes of a
+  // word, a byte of the text equal to it is a lane that XOR makes 0, and the lowest lane
+  // found 0 is exactly the first such byte. The last bytes are tested one by one.
+  size_t fieldEnd(const char* data, size_t from, size_t size) const {
+    constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    for (; wordEnds_ > 0 && size - from >= 8; from += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, data + from, 8);
+      uint64_t zeroLanes = 0;  // the top bit of each lane found 0
+      for (size_t k = 0; k < kWordEnds; ++k) {
+        const uint64_t x = word ^ endWords_[k];
+        zeroLanes |= (x - kLow) & ~x & kHigh;
+      }
+      if (zeroLanes != 0) return from + static_cast<size_t>(std::countr_zero(zeroLanes)) / 8;
+    }
+    while (from < size && !ends_[static_cast<unsigned char>(data[from])]) ++from;
+    return from;
+  }
+  static constexpr size_t kWordEnds = 4;
+
   bool ends_[256] = {};
+  // The bytes that end a field, each in every lane of a word (the last one repeated to
+  // fill the four), for fieldEnd; wordEnds_ is 0 when more than four bytes end a
+  // field or the machine stores words with their highest byte first.
+  uint64_t endWords_[kWordEnds] = {};
+  size_t wordEnds_ = 0;
   char text_[8] = {};
   size_t length_ = 0, blanks_ = 0;  // text so far; blanks after it not yet known inner
   bool tooLong_ = false;
@@ -125,8 +154,7 @@ void FieldCutter::feed(const char* data, size_t size, F&& onField, L&& onLineEnd
     if (length_ == 0 && !tooLong_) {
       // A field that starts here: when it also ends in these bytes it is taken where it
       // stands, trimmed at both ends, without a copy byte by byte.
-      size_t end = i;
-      while (end < size && !ends_[static_cast<unsigned char>(data[end])]) ++end;
+      const size_t end = fieldEnd(data, i, size);
       if (end == size) {  // it goes on in the next bytes
         for (; i < size; ++i) take(data[i]);
         break;
@@ -152,7 +180,7 @@ void FieldCutter::feed(const char* data, size_t size, F&& onField, L&& onLineEnd
       continue;
     }
     if (tooLong_) {  // the rest of a long field: straight on to its end
-      while (i < size && !ends_[static_cast<unsigned char>(data[i])]) ++i;
+      i = fieldEnd(data, i, size);
       if (i == size) break;
     }
     const char c = data[i++];

@@ -43,7 +43,7 @@ class CodeTable {
     return find(keyOf(code6), positioned);
   }
   // The same by key, and whether the row has a position (latitude not 0).
-  int find(uint64_t key, bool& positioned) const {
+  [[gnu::always_inline]] int find(uint64_t key, bool& positioned) const {
     if (!fiveDigits_.empty()) {
       // Five digits and a blank: the code's own entry, without hashing or probing.
       const uint64_t d = key - kFiveZeros;

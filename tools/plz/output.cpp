@@ -37,6 +37,15 @@ size_t utf8SequenceAt(std::string_view s) {
   return 0;
 }
 
+// A field of a row without the blanks that pad it, where it stands.
+template <size_t N>
+std::string_view trimmedField(const FixedText<N>& field) {
+  std::string_view text(field.data(), N);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 constexpr std::string_view kCsvHeader = "record,field,text,outcome,plz,name,longitude,latitude\r\n";
 constexpr std::string_view kTsvHeader =
     "record\tfield\ttext\toutcome\tplz\tname\tlongitude\tlatitude\n";
@@ -44,13 +53,6 @@ constexpr std::string_view kFeaturesStart = "{\"type\":\"FeatureCollection\",\"f
 constexpr std::string_view kFeaturesEnd = "\n]}\n";
 
 }  // namespace
-
-void Output::putNumber(uint64_t n) {
-  constexpr size_t kDigits = 20;  // of the largest 64-bit number
-  if (kBlock - used_ < kDigits) flush();
-  used_ = static_cast<size_t>(
-      std::to_chars(block_.data() + used_, block_.data() + used_ + kDigits, n).ptr - block_.data());
-}
 
 void Output::putLong(std::string_view s) {
   flush();
@@ -94,12 +96,24 @@ void appendListText(std::string& out, std::string_view bytes) {
   }
 }
 
-std::string fixedDegrees(int64_t value) {
+void appendFixedDegrees(std::string& out, int64_t value) {
   const uint64_t magnitude =
       value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  std::string places = std::to_string(magnitude % 10000);
-  places.insert(0, 4 - places.size(), '0');
-  return (value < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + places;
+  char text[Output::kDigits + 6];  // the sign, the digits, the point and the places
+  char* p = text;
+  if (value < 0) *p++ = '-';
+  p = std::to_chars(p, p + Output::kDigits, magnitude / 10000).ptr;
+  *p++ = '.';
+  const uint64_t places = magnitude % 10000;
+  for (uint64_t unit = 1000; unit > 0; unit /= 10)
+    *p++ = static_cast<char>('0' + places / unit % 10);
+  out.append(text, p);
+}
+
+std::string fixedDegrees(int64_t value) {
+  std::string text;
+  appendFixedDegrees(text, value);
+  return text;
 }
 
 RowWriter::RowWriter(Output& out, Format format, const PlzTable& table, bool forSpreadsheets)
@@ -118,7 +132,7 @@ RowWriter::RowWriter(Output& out, Format format, const PlzTable& table, bool for
   locatedStart_.reserve(table.rows.size() + 1);
   for (const PlaceRecord& row : table.rows) {
     locatedStart_.push_back(static_cast<uint32_t>(located_.size()));
-    located_ += placeColumns(row, true);
+    appendPlaceColumns(located_, row, true);
   }
   locatedStart_.push_back(static_cast<uint32_t>(located_.size()));
   const std::string s(1, separator_);
@@ -129,21 +143,30 @@ RowWriter::~RowWriter() = default;
 
 std::string RowWriter::quoted(std::string_view utf8) const {
   std::string out;
+  appendQuoted(out, utf8);
+  return out;
+}
+
+// Appends a text (UTF-8) as a field of the format: quoted where it must be.
+void RowWriter::appendQuoted(std::string& out, std::string_view utf8) const {
   switch (format_) {
-    case Format::Csv: {
-      if (utf8.find_first_of(std::string_view(special_, 2)) == std::string_view::npos)
-        return std::string(utf8);
+    case Format::Csv:
+      if (std::none_of(utf8.begin(), utf8.end(),
+                       [&](char c) { return c == special_[0] || c == special_[1]; })) {
+        out += utf8;
+        return;
+      }
       out += '"';
       for (char c : utf8) {
         if (c == '"') out += '"';  // a quote inside is doubled
         out += c;
       }
       out += '"';
-      return out;
-    }
+      return;
     case Format::Tsv:  // the text holds no tab nor line end
     case Format::Xlsx:
-      return std::string(utf8);
+      out += utf8;
+      return;
     case Format::GeoJson:
       out += '"';
       for (char c : utf8) {
@@ -151,32 +174,58 @@ std::string RowWriter::quoted(std::string_view utf8) const {
         out += c;
       }
       out += '"';
-      return out;
+      return;
   }
   std::abort();
 }
 
-// The columns after the outcome: code, name, longitude, latitude (the last two empty for
-// a place without position), and the row's end.
 std::string RowWriter::placeColumns(const PlaceRecord& row, bool located) const {
+  std::string columns;
+  appendPlaceColumns(columns, row, located);
+  return columns;
+}
+
+// Appends the columns after the outcome: code, name, longitude, latitude (the last two
+// empty for a place without position), and the row's end.
+void RowWriter::appendPlaceColumns(std::string& out, const PlaceRecord& row, bool located) const {
   std::string text;
-  appendListText(text, trimmedText(row.F1));
-  const std::string code = quoted(text);
-  text.clear();
-  appendListText(text, trimmedText(row.F2));
-  const std::string name = quoted(text);
-  std::string lon = located ? fixedDegrees(row.F3) : "";
-  std::string lat = located ? fixedDegrees(row.F4) : "";
-  if (forSpreadsheets_) {
-    std::replace(lon.begin(), lon.end(), '.', ',');
-    std::replace(lat.begin(), lat.end(), '.', ',');
-    lon = quoted(lon), lat = quoted(lat);
+  const auto field = [&](std::string_view bytes) {
+    text.clear();
+    appendListText(text, bytes);
+    appendQuoted(out, text);
+  };
+  const auto degrees = [&](int64_t value) {
+    if (!located) return;
+    text.clear();
+    appendFixedDegrees(text, value);
+    if (!forSpreadsheets_) {
+      out += text;
+      return;
+    }
+    std::replace(text.begin(), text.end(), '.', ',');  // the decimal comma
+    appendQuoted(out, text);
+  };
+  if (format_ == Format::GeoJson) {
+    out += ",\"plz\":";
+    field(trimmedField(row.F1));
+    out += ",\"name\":";
+    field(trimmedField(row.F2));
+    out += "},\"geometry\":{\"type\":\"Point\",\"coordinates\":[";
+    degrees(row.F3);
+    out += ',';
+    degrees(row.F4);
+    out += "]}}";
+    return;
   }
-  if (format_ == Format::GeoJson)
-    return ",\"plz\":" + code + ",\"name\":" + name +
-           "},\"geometry\":{\"type\":\"Point\",\"coordinates\":[" + lon + "," + lat + "]}}";
-  const std::string s(1, separator_);
-  return s + code + s + name + s + lon + s + lat + (format_ == Format::Csv ? "\r\n" : "\n");
+  out += separator_;
+  field(trimmedField(row.F1));
+  out += separator_;
+  field(trimmedField(row.F2));
+  out += separator_;
+  degrees(row.F3);
+  out += separator_;
+  degrees(row.F4);
+  out += format_ == Format::Csv ? "\r\n" : "\n";
 }
 
 void RowWriter::header(const std::vector<std::string>& names) {
@@ -227,17 +276,29 @@ void RowWriter::end() {
   out_.flush();
 }
 
-[[gnu::always_inline]] inline void RowWriter::putText(std::string_view bytes) {
-  // Most texts are a code: printable ASCII, which stands in the output as it is, and in a
-  // CSV row unquoted when it holds neither the separator nor a quote.
-  if (format_ == Format::Tsv || format_ == Format::Csv) {
-    bool plain = true;
-    for (const char c : bytes) {
-      const auto b = static_cast<unsigned char>(c);
-      plain &= b >= 0x20 && b < 0x7F && (format_ == Format::Tsv || (c != separator_ && c != '"'));
+// Whether a text stands in a CSV or TSV row as it is: printable ASCII and whole UTF-8
+// sequences (which appendListText leaves as they are), in a CSV row without the separator
+// and the quote (which would make it quoted). Most texts of a list are: a code, or a word
+// such as "Weiß".
+[[gnu::always_inline]] inline bool RowWriter::standsAsItIs(std::string_view bytes) const {
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0x80) {
+      const size_t n = utf8SequenceAt(bytes.substr(i));
+      if (n == 0) return false;
+      i += n;
+      continue;
     }
-    if (plain) return out_.put(bytes);
+    if (b < 0x20 || b == 0x7F) return false;
+    if (format_ == Format::Csv && (bytes[i] == separator_ || bytes[i] == '"')) return false;
+    ++i;
   }
+  return true;
+}
+
+[[gnu::always_inline]] inline void RowWriter::putText(std::string_view bytes) {
+  if ((format_ == Format::Tsv || format_ == Format::Csv) && standsAsItIs(bytes))
+    return out_.put(bytes);
   scratch_.clear();
   appendListText(scratch_, bytes);
   if (format_ == Format::Tsv || (format_ == Format::Csv && scratch_.find_first_of(std::string_view(
@@ -330,6 +391,35 @@ std::string_view outcomeWord(PlzOutcome outcome) {
 
 }  // namespace
 
+// The columns of a located row of the table, as the writer made them.
+std::string_view RowWriter::locatedColumns(int row) const {
+  const auto i = static_cast<size_t>(row);
+  return std::string_view(located_).substr(locatedStart_[i],
+                                           locatedStart_[i + 1] - locatedStart_[i]);
+}
+
+// A CSV or TSV row (record, field, text, outcome, then the place's columns and the row's
+// end) whose text stands as it is, written in one piece; false, with nothing written,
+// for any other.
+[[gnu::always_inline]] inline bool RowWriter::putWholeRow(uint64_t record, uint64_t field,
+                                                          std::string_view text,
+                                                          std::string_view outcome,
+                                                          std::string_view columns) {
+  if ((format_ != Format::Csv && format_ != Format::Tsv) || !standsAsItIs(text)) return false;
+  constexpr size_t kDigits = Output::kDigits;
+  char* p = out_.room(2 * kDigits + 3 + text.size() + outcome.size() + columns.size());
+  if (!p) return false;
+  p = std::to_chars(p, p + kDigits, record).ptr;
+  *p++ = separator_;
+  if (field != 0) p = std::to_chars(p, p + kDigits, field).ptr;
+  *p++ = separator_;
+  p = Output::copy(p, text);
+  *p++ = separator_;
+  p = Output::copy(p, outcome);
+  out_.took(Output::copy(p, columns));
+  return true;
+}
+
 void RowWriter::lookedUp(uint64_t record, uint64_t field, std::string_view text,
                          const PlzMatch& match, bool word) {
   if (workbook_) {
@@ -337,31 +427,33 @@ void RowWriter::lookedUp(uint64_t record, uint64_t field, std::string_view text,
     return workbookPlace(match);
   }
   const bool geoJson = format_ == Format::GeoJson;  // a feature has a position
+  std::string_view outcome = word ? kNotACode : kNotFound, columns = noPlace_;
+  std::string unlocated;
   switch (match.outcome) {
     case PlzOutcome::Exact:
-    case PlzOutcome::Rounded: {
-      startRow(record, field, text, match.outcome == PlzOutcome::Exact ? kExact : kRounded);
-      const auto row = static_cast<size_t>(match.row);
-      out_.put(std::string_view(located_).substr(locatedStart_[row],
-                                                 locatedStart_[row + 1] - locatedStart_[row]));
-      return;
-    }
+    case PlzOutcome::Rounded:
+      outcome = match.outcome == PlzOutcome::Exact ? kExact : kRounded;
+      columns = locatedColumns(match.row);
+      break;
     case PlzOutcome::NoPosition:
       if (geoJson) return;
-      startRow(record, field, text, kNoPosition);
-      out_.put(placeColumns(table_.rows[static_cast<size_t>(match.row)], false));
-      return;
+      outcome = kNoPosition;
+      unlocated = placeColumns(table_.rows[static_cast<size_t>(match.row)], false);
+      columns = unlocated;
+      break;
     case PlzOutcome::NotFound:
     case PlzOutcome::Skipped:
       if (geoJson) return;
-      startRow(record, field, text, word ? kNotACode : kNotFound);
-      out_.put(noPlace_);
-      return;
+      break;
   }
+  if (putWholeRow(record, field, text, outcome, columns)) return;
+  startRow(record, field, text, outcome);
+  out_.put(columns);
 }
 
 void RowWriter::noCode(uint64_t record, uint64_t field, std::string_view text) {
   if (format_ == Format::GeoJson) return;
+  if (putWholeRow(record, field, text, kNoCode, noPlace_)) return;
   startRow(record, field, text, kNoCode);
   if (workbook_) return workbookPlace({});
   out_.put(noPlace_);
@@ -398,12 +490,9 @@ void RowWriter::record(uint64_t /*record*/, const std::vector<std::string>& fiel
   }
   switch (hit.outcome) {
     case PlzOutcome::Exact:
-    case PlzOutcome::Rounded: {
-      const auto row = static_cast<size_t>(hit.row);
-      out_.put(std::string_view(located_).substr(locatedStart_[row],
-                                                 locatedStart_[row + 1] - locatedStart_[row]));
+    case PlzOutcome::Rounded:
+      out_.put(locatedColumns(hit.row));
       return;
-    }
     case PlzOutcome::NoPosition:
       out_.put(placeColumns(table_.rows[static_cast<size_t>(hit.row)], false));
       return;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -34,20 +35,44 @@ struct OutputFailed {
 class Output {
  public:
   explicit Output(int fd) : fd_(fd), block_(kBlock) {}
-  void put(std::string_view s) {
+  // Inline wherever they are used: a list of a million lines is millions of pieces, and a
+  // call a piece was a tenth of the run.
+  [[gnu::always_inline]] void put(std::string_view s) {
     if (s.size() > kBlock - used_) return putLong(s);
     copyBytes(block_.data() + used_, s.data(), s.size());
     used_ += s.size();
   }
-  void put(char c) {
+  [[gnu::always_inline]] void put(char c) {
     if (used_ == kBlock) flush();
     block_[used_++] = c;
   }
-  void putNumber(uint64_t n);
+  static constexpr size_t kDigits = 20;  // of the largest 64-bit number
+  void putNumber(uint64_t n) {
+    if (kBlock - used_ < kDigits) flush();
+    used_ = static_cast<size_t>(
+        std::to_chars(block_.data() + used_, block_.data() + used_ + kDigits, n).ptr -
+        block_.data());
+  }
+  // A piece of at most `size` bytes written in place: room() makes room for it (flushing
+  // the block when it has less) and gives where it starts, null when it is longer than
+  // the block; took() ends it where the writer stopped. Between the two the writer keeps
+  // its place in a local pointer, not in the block's count, so that writing a row of many
+  // short pieces costs one check of the room.
+  char* room(size_t size) {
+    if (size > kBlock) return nullptr;
+    if (size > kBlock - used_) flush();
+    return block_.data() + used_;
+  }
+  void took(const char* end) { used_ = static_cast<size_t>(end - block_.data()); }
+  // Copies `s` to `to` and gives the end of the copy.
+  [[gnu::always_inline]] static char* copy(char* to, std::string_view s) {
+    copyBytes(to, s.data(), s.size());
+    return to + s.size();
+  }
   void flush();
 
  private:
-  static constexpr size_t kBlock = 1 << 18;
+  static constexpr size_t kBlock = 1 << 20;
   // Most pieces of a row are a few bytes long: copied with two fixed-size moves that
   // overlap, not through a call of memcpy.
   static void copyBytes(char* to, const char* from, size_t n) {
@@ -82,6 +107,7 @@ void appendListText(std::string& out, std::string_view bytes);
 
 // A fixed-point coordinate (degrees x 10000) as a decimal with its four places.
 std::string fixedDegrees(int64_t value);
+void appendFixedDegrees(std::string& out, int64_t value);
 
 // The outcome words of the rows.
 inline constexpr std::string_view kExact = "exact", kRounded = "rounded",
@@ -135,8 +161,14 @@ class RowWriter {
   void workbookText(std::string_view bytes);
   void startRow(uint64_t record, uint64_t field, std::string_view text, std::string_view outcome);
   void putText(std::string_view bytes);
+  bool standsAsItIs(std::string_view bytes) const;
+  bool putWholeRow(uint64_t record, uint64_t field, std::string_view text, std::string_view outcome,
+                   std::string_view columns);
+  std::string_view locatedColumns(int row) const;
   std::string placeColumns(const PlaceRecord& row, bool located) const;
+  void appendPlaceColumns(std::string& out, const PlaceRecord& row, bool located) const;
   std::string quoted(std::string_view utf8) const;
+  void appendQuoted(std::string& out, std::string_view utf8) const;
 
   Output& out_;
   Format format_;
