@@ -585,10 +585,6 @@ Connection& connectionFor(TableStoreState& s, std::string_view file, bool readOn
   return *s.connections.back();
 }
 
-// A table and its columns are checked with sqlite3_table_column_metadata, which compiles
-// no statement, and an index's keys read with the PRAGMA statement itself: the
-// table-valued forms (pragma_table_info(?) and the like) compile a virtual table on every
-// use and made most of opening a small file.
 // Whether the file has the table (a view is none) or its column. Names are compared as
 // SQLite compares them, letter case aside (ASCII). What is not there is SQLITE_ERROR;
 // SQLite reads the schema first, once a connection, and its failure is a fault of the
@@ -600,6 +596,10 @@ bool hasTableColumn(Connection& c, const char* table, const char* column) {
   return rc == SQLITE_OK;
 }
 
+// A table and its columns are checked with sqlite3_table_column_metadata, which compiles
+// no statement, and an index's keys read with the PRAGMA statement itself: the
+// table-valued forms (pragma_table_info(?) and the like) compile a virtual table on every
+// use and made most of opening a small file.
 void checkTable(Connection& c, const TableDef& t) {
   // The schema table is always there: asking for it reads the schema, so that a file
   // SQLite cannot read fails here rather than passing as a missing table.
