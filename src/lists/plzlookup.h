@@ -65,6 +65,20 @@ class CodeTable {
       if (slot.key == 0) return kNoRow;
     }
   }
+  // The first row of a code of five digits, the text being those five digits alone, when
+  // that row has a position: found by the code's number. kNoRow for any other text (find
+  // then tells more).
+  int findPositionedFiveDigits(std::string_view text) const {
+    if (text.size() != 5 || fiveDigits_.empty()) return kNoRow;
+    uint64_t key = 0;
+    for (size_t i = 0; i < 5; ++i) key |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    const uint64_t d = key - kFiveZeros;
+    if (((d | (key + kFiveNines)) & kFiveTopBits) != 0) return kNoRow;
+    const uint16_t entry =
+        fiveDigits_[(d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 + (d >> 16 & 0xFF) * 100 +
+                    (d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF)];
+    return (entry & kFivePositioned) != 0 ? static_cast<int>(entry & kFiveRow) - 1 : kNoRow;
+  }
 
  private:
   // The table of `codes` codes at most.
