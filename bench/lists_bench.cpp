@@ -385,17 +385,19 @@ class ImportFloor {
 
   // The dBASE table read as plainly as it can be: its records in blocks of whole records
   // by pread(2), each record's field taken at its fixed offset. A field of five digits is
-  // its own index into a table of the 100,000 five-digit codes (the code's first row with
-  // a position, in 16 bits); any other field is trimmed and looked up in a flat
+  // counted by its number, in a table of the 100,000 numbers (16 bits each, so that it
+  // stays in the nearer caches beside the records), whose counts go to their codes' first
+  // rows with a position at the end; any other field is trimmed and looked up in a flat
   // open-addressing table of the codes (a code's six bytes, its row and whether the row
-  // has a position in one 64-bit slot), a 4-digit field also with its leading zero. A
-  // field that hits nothing goes to a spare row whose count never starts from 0, so that
-  // counting is one increment for every record and a branch only at a place's first hit.
-  // Each block is taken in two passes, the rows of its records and then their counts, so
-  // that the processor overlaps the table reads of many records. With rounding on, every
-  // field goes through match. The markers are drawn after the records are read, in the
-  // order of the places' first hits (the pixels drawing at each first hit gives).
-  void readDbf(const fs::path& file, std::string_view fieldName) {
+  // has a position in one 64-bit slot), a 4-digit field also with its leading zero, and
+  // counted on its row. A field that hits no row goes to a spare row whose count never
+  // starts from 0, so that counting is one increment a record and a branch only at a
+  // first hit. With rounding on, every field goes through match. The markers are drawn
+  // after the records are read, in the order of the places' first hits (the pixels
+  // drawing at each first hit gives). Not inlined, as the plain read below: both loops
+  // are compiled on their own, their variables in registers rather than spilled by the
+  // benchmark function around them.
+  [[gnu::noinline]] void readDbf(const fs::path& file, std::string_view fieldName) {
     const auto spare = static_cast<uint16_t>(places_.size());
     firstHits_.clear();
     if (settings_.roundPlz > 0) {
@@ -405,36 +407,69 @@ class ImportFloor {
                 for (size_t i = 0; i < count; ++i, records += recordLength)
                   if (*records != '*') match(records + offset, width);
               });
-    } else {
-      std::vector<uint16_t> rows;
-      scanDbf(
-          file, fieldName,
-          [&](const char* records, size_t count, size_t recordLength, size_t offset, size_t width) {
-            rows.resize(count);
-            size_t n = 0;
-            for (size_t i = 0; i < count; ++i, records += recordLength)
-              if (*records != '*') rows[n++] = rowOfField(records + offset, width, spare);
-            uint64_t hits = 0;
-            for (size_t i = 0; i < n; ++i) {
-              const uint16_t row = rows[i];
-              hits += row != spare;
-              if (hits_[row]++ == 0) firstHits_.push_back(row);
-            }
-            exact_ += hits;
-          });
+      return;
     }
+    numberHits_.assign(kFiveDigitNumbers, 0);
+    numberWraps_.assign(kFiveDigitNumbers, 0);
+    numberSeen_.assign(kFiveDigitNumbers, false);
+    scanDbf(
+        file, fieldName,
+        [&](const char* records, size_t count, size_t recordLength, size_t offset, size_t width) {
+          uint16_t* byNumber = numberHits_.data();
+          for (size_t i = 0; i < count; ++i, records += recordLength) {
+            if (*records == '*') continue;
+            const char* field = records + offset;
+            uint64_t bytes;
+            std::memcpy(&bytes, field, 8);  // the block has 8 bytes to spare at its end
+            const uint64_t d = bytes - 0x3030303030ull;
+            if (width == 5 && ((d | (bytes + 0x4646464646ull)) & 0x8080808080ull) == 0) [[likely]] {
+              const size_t number = (d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 +
+                                    (d >> 16 & 0xFF) * 100 + (d >> 24 & 0xFF) * 10 +
+                                    (d >> 32 & 0xFF);
+              if (byNumber[number]++ == 0) [[unlikely]]
+                numberFromZero(number);
+            } else {
+              const uint16_t row = rowOfField(field, width, spare);
+              exact_ += row != spare;
+              if (hits_[row]++ == 0) firstHits_.push_back(kFirstHitOfRow + row);
+            }
+          }
+        });
+    for (size_t number = 0; number < kFiveDigitNumbers; ++number) {
+      const uint16_t row = fiveDigits_[number];
+      if (row == spare) continue;
+      const uint64_t hits = uint64_t{numberWraps_[number]} << 16 | numberHits_[number];
+      hits_[row] += static_cast<uint32_t>(hits);
+      exact_ += hits;
+    }
+  }
+
+  // A number's count was 0: its first hit, or 65,536 more.
+  [[gnu::noinline]] void numberFromZero(size_t number) {
+    if (numberSeen_[number])
+      ++numberWraps_[number];
+    else
+      numberSeen_[number] = true, firstHits_.push_back(static_cast<int>(number));
   }
 
   // The markers of the places in the order of their first hits.
   void drawDbfMarkers() {
     const auto t0 = std::chrono::steady_clock::now();
-    for (const int row : firstHits_) drawMarker(places_[static_cast<size_t>(row)]);
+    const auto spare = static_cast<uint16_t>(places_.size());
+    std::vector<bool> drawn(places_.size());
+    for (const int first : firstHits_) {
+      const size_t row = first < kFirstHitOfRow ? fiveDigits_[static_cast<size_t>(first)]
+                                                : static_cast<size_t>(first - kFirstHitOfRow);
+      if (row == spare || drawn[row]) continue;
+      drawn[row] = true;
+      drawMarker(places_[row]);
+    }
     drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
 
   // A plain block read of the same table taking each record's field at its offset (its
   // first eight bytes at most, summed): what reading the table costs at the least.
-  uint64_t plainDbfRead(const fs::path& file, std::string_view fieldName) {
+  [[gnu::noinline]] uint64_t plainDbfRead(const fs::path& file, std::string_view fieldName) {
     uint64_t sum = 0;
     scanDbf(file, fieldName,
             [&sum](const char* records, size_t count, size_t recordLength, size_t offset,
@@ -478,6 +513,8 @@ class ImportFloor {
   // The table is read in blocks that stay in the second-level cache beside the table of
   // codes and the counters, so that reading a block does not push those out.
   static constexpr size_t kDbfBlock = 128 << 10;
+  static constexpr size_t kFiveDigitNumbers = 100000;
+  static constexpr int kFirstHitOfRow = 100000;
   static constexpr uint64_t kCodeBits = (uint64_t{1} << 48) - 1;
   static constexpr uint64_t kBlanks = 0x202020202020;
   static constexpr uint64_t kPositioned = uint64_t{1} << 63;
@@ -537,7 +574,7 @@ class ImportFloor {
     const size_t size = std::bit_ceil(distinct * 2 + 16);
     flatShift_ = 64 - std::countr_zero(size);
     flat_.assign(size, 0);
-    fiveDigits_.assign(100000, static_cast<uint16_t>(places_.size()));
+    fiveDigits_.assign(kFiveDigitNumbers, static_cast<uint16_t>(places_.size()));
     for (const auto& [key, row] : codes_) {
       const uint64_t code = key & kCodeBits;
       size_t slot = flatSlotOf(code);
@@ -588,8 +625,9 @@ class ImportFloor {
     worldCircle(screen_, lon, lat, static_cast<float>(p.size) / 90.0f, colour);
     worldPaint(screen_, lon, lat, colour, colour);
   }
-  // The row a dBASE field hits, `spare` when none.
-  uint16_t rowOfField(const char* field, size_t width, uint16_t spare) const {
+  // The row a dBASE field hits, `spare` when none. Out of line: few fields of a German
+  // list come here.
+  [[gnu::noinline]] uint16_t rowOfField(const char* field, size_t width, uint16_t spare) const {
     uint64_t bytes;
     std::memcpy(&bytes, field, 8);  // the block has 8 bytes to spare at its end
     if (width == 5) {
@@ -620,7 +658,14 @@ class ImportFloor {
   // The hits of each place, apart from the rows, so that a lookup touches only this and
   // the table of codes; then the spare row's.
   std::vector<uint32_t> hits_;
-  std::vector<int> firstHits_;  // of the dBASE table's records, in their order
+  // The first hits of the dBASE table's records in their order: a five-digit number, or
+  // kFirstHitOfRow + the row of another field.
+  std::vector<int> firstHits_;
+  // The hits of each five-digit number in 16 bits, the times they went round, and whether
+  // any came.
+  std::vector<uint16_t> numberHits_;
+  std::vector<uint32_t> numberWraps_;
+  std::vector<bool> numberSeen_;
   std::vector<std::pair<uint64_t, int>> codes_;
   std::vector<uint64_t> keys_;
   std::vector<int> rows_;
