@@ -330,7 +330,6 @@ class ImportFloor {
       while (keys_[slot] != 0 && keys_[slot] != key) slot = (slot + 1) & (size - 1);
       if (keys_[slot] == 0) keys_[slot] = key, rows_[slot] = row;  // the first row of a code
     }
-    buildFlatTables();
   }
 
   // One field of the list.
@@ -484,6 +483,33 @@ class ImportFloor {
     return sum;
   }
 
+  // The lookup tables of the dBASE scan, made with the place table as the command makes
+  // its code table.
+  void buildFlatTables() {
+    if (places_.size() > 0x7FFF) throw std::runtime_error("too many places for the flat table");
+    const auto distinct = static_cast<size_t>(
+        std::count_if(keys_.begin(), keys_.end(), [](uint64_t k) { return k != 0; }));
+    const size_t size = std::bit_ceil(distinct * 2 + 16);
+    flatShift_ = 64 - std::countr_zero(size);
+    flat_.assign(size, 0);
+    fiveDigits_.assign(kFiveDigitNumbers, static_cast<uint16_t>(places_.size()));
+    for (const auto& [key, row] : codes_) {
+      const uint64_t code = key & kCodeBits;
+      size_t slot = flatSlotOf(code);
+      while (flat_[slot] != 0 && (flat_[slot] & kCodeBits) != code) slot = (slot + 1) & (size - 1);
+      if (flat_[slot] != 0) continue;  // the first row of a code
+      const bool positioned = places_[static_cast<size_t>(row)].lat != 0;
+      flat_[slot] = code | uint64_t(row) << 48 | (positioned ? kPositioned : 0);
+      char text[6];
+      std::memcpy(text, &code, 6);
+      if (text[5] == ' ' &&
+          std::all_of(text, text + 5, [](char c) { return c >= '0' && c <= '9'; }))
+        if (positioned)
+          fiveDigits_[static_cast<size_t>(std::stoi(std::string(text, 5)))] =
+              static_cast<uint16_t>(row);
+    }
+  }
+
   // Every row's hits, in stored order.
   std::vector<uint64_t> hits() const { return {hits_.begin(), hits_.end() - 1}; }
 
@@ -565,30 +591,6 @@ class ImportFloor {
     for (size_t slot = flatSlotOf(code);; slot = (slot + 1) & (flat_.size() - 1)) {
       const uint64_t entry = flat_[slot];
       if ((entry & kCodeBits) == code || entry == 0) return entry;
-    }
-  }
-  void buildFlatTables() {
-    if (places_.size() > 0x7FFF) throw std::runtime_error("too many places for the flat table");
-    const auto distinct = static_cast<size_t>(
-        std::count_if(keys_.begin(), keys_.end(), [](uint64_t k) { return k != 0; }));
-    const size_t size = std::bit_ceil(distinct * 2 + 16);
-    flatShift_ = 64 - std::countr_zero(size);
-    flat_.assign(size, 0);
-    fiveDigits_.assign(kFiveDigitNumbers, static_cast<uint16_t>(places_.size()));
-    for (const auto& [key, row] : codes_) {
-      const uint64_t code = key & kCodeBits;
-      size_t slot = flatSlotOf(code);
-      while (flat_[slot] != 0 && (flat_[slot] & kCodeBits) != code) slot = (slot + 1) & (size - 1);
-      if (flat_[slot] != 0) continue;  // the first row of a code
-      const bool positioned = places_[static_cast<size_t>(row)].lat != 0;
-      flat_[slot] = code | uint64_t(row) << 48 | (positioned ? kPositioned : 0);
-      char text[6];
-      std::memcpy(text, &code, 6);
-      if (text[5] == ' ' &&
-          std::all_of(text, text + 5, [](char c) { return c >= '0' && c <= '9'; }))
-        if (positioned)
-          fiveDigits_[static_cast<size_t>(std::stoi(std::string(text, 5)))] =
-              static_cast<uint16_t>(row);
     }
   }
   static uint64_t keyOf(const char* code6) {
@@ -746,6 +748,7 @@ void importAgainstFloor(benchmark::State& state, ListKind kind, const fs::path& 
       const double startCpu = threadSeconds();
       ImportFloor floor(raw, settings, screen);
       floor.readPlaces();
+      if (kind == ListKind::Dbf) floor.buildFlatTables();
       const auto read = std::chrono::steady_clock::now();
       const double readCpu = threadSeconds();
       if (kind == ListKind::Text)
