@@ -384,7 +384,7 @@ class ImportFloor {
 
   // The dBASE table read as plainly as it can be: its records in blocks of whole records
   // by pread(2), each record's field taken at its fixed offset. A field of five digits is
-  // counted by its number, in a table of the 100,000 numbers (16 bits each, so that it
+  // counted by its number, in a table of the 100,000 numbers (8 bits each, so that it
   // stays in the nearer caches beside the records), whose counts go to their codes' first
   // rows with a position at the end; any other field is trimmed and looked up in a flat
   // open-addressing table of the codes (a code's six bytes, its row and whether the row
@@ -414,7 +414,7 @@ class ImportFloor {
     scanDbf(
         file, fieldName,
         [&](const char* records, size_t count, size_t recordLength, size_t offset, size_t width) {
-          uint16_t* byNumber = numberHits_.data();
+          uint8_t* byNumber = numberHits_.data();
           for (size_t i = 0; i < count; ++i, records += recordLength) {
             if (*records == '*') continue;
             const char* field = records + offset;
@@ -437,13 +437,13 @@ class ImportFloor {
     for (size_t number = 0; number < kFiveDigitNumbers; ++number) {
       const uint16_t row = fiveDigits_[number];
       if (row == spare) continue;
-      const uint64_t hits = uint64_t{numberWraps_[number]} << 16 | numberHits_[number];
+      const uint64_t hits = uint64_t{numberWraps_[number]} << 8 | numberHits_[number];
       hits_[row] += static_cast<uint32_t>(hits);
       exact_ += hits;
     }
   }
 
-  // A number's count was 0: its first hit, or 65,536 more.
+  // A number's count was 0: its first hit, or 256 more.
   [[gnu::noinline]] void numberFromZero(size_t number) {
     if (numberSeen_[number])
       ++numberWraps_[number];
@@ -663,9 +663,9 @@ class ImportFloor {
   // The first hits of the dBASE table's records in their order: a five-digit number, or
   // kFirstHitOfRow + the row of another field.
   std::vector<int> firstHits_;
-  // The hits of each five-digit number in 16 bits, the times they went round, and whether
+  // The hits of each five-digit number in 8 bits, the times they went round, and whether
   // any came.
-  std::vector<uint16_t> numberHits_;
+  std::vector<uint8_t> numberHits_;
   std::vector<uint32_t> numberWraps_;
   std::vector<bool> numberSeen_;
   std::vector<std::pair<uint64_t, int>> codes_;
