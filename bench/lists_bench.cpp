@@ -436,14 +436,16 @@ class ImportFloor {
         });
     for (size_t number = 0; number < kFiveDigitNumbers; ++number) {
       const uint16_t row = fiveDigits_[number];
-      if (row == spare) continue;
-      const uint64_t hits = uint64_t{numberWraps_[number]} << 8 | numberHits_[number];
+      if (row == spare || !numberSeen_[number]) continue;
+      // Each wrap was seen at the hit after it; a count of 0 has just gone round.
+      const uint8_t count = numberHits_[number];
+      const uint64_t hits = (uint64_t{numberWraps_[number]} + (count == 0 ? 1 : 0)) * 256 + count;
       hits_[row] += static_cast<uint32_t>(hits);
       exact_ += hits;
     }
   }
 
-  // A number's count was 0: its first hit, or 256 more.
+  // A number's count was 0 before a hit: its first hit, or it went round at the hit before.
   [[gnu::noinline]] void numberFromZero(size_t number) {
     if (numberSeen_[number])
       ++numberWraps_[number];
