@@ -504,11 +504,10 @@ class ImportFloor {
       flat_[slot] = code | uint64_t(row) << 48 | (positioned ? kPositioned : 0);
       char text[6];
       std::memcpy(text, &code, 6);
-      if (text[5] == ' ' &&
+      if (positioned && text[5] == ' ' &&
           std::all_of(text, text + 5, [](char c) { return c >= '0' && c <= '9'; }))
-        if (positioned)
-          fiveDigits_[static_cast<size_t>(std::stoi(std::string(text, 5)))] =
-              static_cast<uint16_t>(row);
+        fiveDigits_[static_cast<size_t>(std::stoi(std::string(text, 5)))] =
+            static_cast<uint16_t>(row);
     }
   }
 
@@ -629,24 +628,17 @@ class ImportFloor {
     worldCircle(screen_, lon, lat, static_cast<float>(p.size) / 90.0f, colour);
     worldPaint(screen_, lon, lat, colour, colour);
   }
-  // The row a dBASE field hits, `spare` when none. Out of line: few fields of a German
-  // list come here.
+  // The row a dBASE field other than five digits hits, `spare` when none. Out of line:
+  // few fields of a German list come here.
   [[gnu::noinline]] uint16_t rowOfField(const char* field, size_t width, uint16_t spare) const {
-    uint64_t bytes;
-    std::memcpy(&bytes, field, 8);  // the block has 8 bytes to spare at its end
-    if (width == 5) {
-      const uint64_t d = bytes - 0x3030303030ull;
-      if (((d | (bytes + 0x4646464646ull)) & 0x8080808080ull) == 0)  // five digits
-        return fiveDigits_[(d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 + (d >> 16 & 0xFF) * 100 +
-                           (d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF)];
-    }
     const char* b = field;
     const char* e = field + width;
     while (b < e && *b == ' ') ++b;
     while (e > b && e[-1] == ' ') --e;
     const auto length = static_cast<size_t>(e - b);
     if (length == 0 || length > 6 || !lengths_[length]) return spare;
-    std::memcpy(&bytes, b, 8);
+    uint64_t bytes;
+    std::memcpy(&bytes, b, 8);  // the block has 8 bytes to spare at its end
     const uint64_t kept = ~uint64_t{0} >> (64 - 8 * length);
     uint64_t entry = flatEntry(((bytes & kept) | (kBlanks & ~kept)) & kCodeBits);
     if (!(entry & kPositioned) && length == 4 && leadingZero_ &&
