@@ -318,7 +318,8 @@ class ImportFloor {
       codes_.emplace_back(keyOf(code), static_cast<int>(places_.size() - 1));
     }
     sqlite3_finalize(stmt);
-    hits_.assign(places_.size(), 0);
+    hits_.assign(places_.size() + 1, 0);
+    hits_.back() = 1;  // the spare row of fields that hit nothing never has a first hit
     lengths_[0] = false;
     lengths_[4] = lengths_[6] = true;
     const size_t size = std::bit_ceil(places_.size() * 2 + 16);
@@ -383,57 +384,135 @@ class ImportFloor {
 
   // The dBASE table read as plainly as it can be: its records in blocks of whole records
   // by pread(2), each record's field taken at its fixed offset. A field of five digits is
-  // its own index into a table of the 100,000 five-digit codes (the code's first row and
-  // whether it has a position, in 16 bits); any other field is trimmed and looked up in a
-  // flat open-addressing table of the codes (a code's six bytes, its row and whether the
-  // row has a position in one 64-bit slot), a 4-digit field also with its leading zero.
-  // With rounding on, every field goes through match.
-  void readDbf(const fs::path& file, std::string_view fieldName) {
-    buildFlatTables();
-    scanDbf(file, fieldName, [this](const char* field, size_t width) {
-      uint64_t bytes;
-      std::memcpy(&bytes, field, 8);  // the block has 8 bytes to spare at its end
-      if (width == 5 && settings_.roundPlz == 0) {
-        const uint64_t d = bytes - 0x3030303030ull;
-        if (((d | (bytes + 0x4646464646ull)) & 0x8080808080ull) == 0) {  // five digits
-          const uint16_t entry =
-              fiveDigits_[(d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 + (d >> 16 & 0xFF) * 100 +
-                          (d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF)];
-          if (entry & kFivePositioned) hit(entry & kFiveRow, false);
-          return;
-        }
-      }
-      const char* b = field;
-      const char* e = field + width;
-      while (b < e && *b == ' ') ++b;
-      while (e > b && e[-1] == ' ') --e;
-      const auto length = static_cast<size_t>(e - b);
-      if (length == 0 || length > 6 || !lengths_[length]) return;
-      if (settings_.roundPlz > 0) return match(b, length);
-      std::memcpy(&bytes, b, 8);
-      const uint64_t kept = ~uint64_t{0} >> (64 - 8 * length);
-      uint64_t entry = flatEntry(((bytes & kept) | (kBlanks & ~kept)) & kCodeBits);
-      if (!(entry & kPositioned) && length == 4 && leadingZero_ &&
-          std::all_of(b, e, [](char c) { return c >= '0' && c <= '9'; }))
-        entry = flatEntry(((bytes & kept) << 8 | '0' | kBlanks << 40) & kCodeBits);
-      if (entry & kPositioned) hit(static_cast<int>(entry >> 48 & 0x7FFF), false);
-    });
+  // counted by its number, in a table of the 100,000 numbers (8 bits each, so that it
+  // stays in the nearer caches beside the records), whose counts go to their codes' first
+  // rows with a position at the end; any other field is trimmed and looked up in a flat
+  // open-addressing table of the codes (a code's six bytes, its row and whether the row
+  // has a position in one 64-bit slot), a 4-digit field also with its leading zero, and
+  // counted on its row. A field that hits no row goes to a spare row whose count never
+  // starts from 0, so that counting is one increment a record and a branch only at a
+  // first hit. With rounding on, every field goes through match. The markers are drawn
+  // after the records are read, in the order of the places' first hits (the pixels
+  // drawing at each first hit gives). Not inlined, as the plain read below: both loops
+  // are compiled on their own, their variables in registers rather than spilled by the
+  // benchmark function around them.
+  [[gnu::noinline]] void readDbf(const fs::path& file, std::string_view fieldName) {
+    const auto spare = static_cast<uint16_t>(places_.size());
+    firstHits_.clear();
+    if (settings_.roundPlz > 0) {
+      scanDbf(file, fieldName,
+              [this](const char* records, size_t count, size_t recordLength, size_t offset,
+                     size_t width) {
+                for (size_t i = 0; i < count; ++i, records += recordLength)
+                  if (*records != '*') match(records + offset, width);
+              });
+      return;
+    }
+    numberHits_.assign(kFiveDigitNumbers, 0);
+    numberWraps_.assign(kFiveDigitNumbers, 0);
+    numberSeen_.assign(kFiveDigitNumbers, false);
+    scanDbf(
+        file, fieldName,
+        [&](const char* records, size_t count, size_t recordLength, size_t offset, size_t width) {
+          uint8_t* byNumber = numberHits_.data();
+          for (size_t i = 0; i < count; ++i, records += recordLength) {
+            if (*records == '*') continue;
+            const char* field = records + offset;
+            uint64_t bytes;
+            std::memcpy(&bytes, field, 8);  // the block has 8 bytes to spare at its end
+            const uint64_t d = bytes - 0x3030303030ull;
+            if (width == 5 && ((d | (bytes + 0x4646464646ull)) & 0x8080808080ull) == 0) [[likely]] {
+              const size_t number = (d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 +
+                                    (d >> 16 & 0xFF) * 100 + (d >> 24 & 0xFF) * 10 +
+                                    (d >> 32 & 0xFF);
+              if (byNumber[number]++ == 0) [[unlikely]]
+                numberFromZero(number);
+            } else {
+              const uint16_t row = rowOfField(field, width, spare);
+              exact_ += row != spare;
+              if (hits_[row]++ == 0) firstHits_.push_back(kFirstHitOfRow + row);
+            }
+          }
+        });
+    for (size_t number = 0; number < kFiveDigitNumbers; ++number) {
+      const uint16_t row = fiveDigits_[number];
+      if (row == spare || !numberSeen_[number]) continue;
+      // Each wrap was seen at the hit after it; a count of 0 has just gone round.
+      const uint8_t count = numberHits_[number];
+      const uint64_t hits = (uint64_t{numberWraps_[number]} + (count == 0 ? 1 : 0)) * 256 + count;
+      hits_[row] += static_cast<uint32_t>(hits);
+      exact_ += hits;
+    }
+  }
+
+  // A number's count was 0 before a hit: its first hit, or it went round at the hit before.
+  [[gnu::noinline]] void numberFromZero(size_t number) {
+    if (numberSeen_[number])
+      ++numberWraps_[number];
+    else
+      numberSeen_[number] = true, firstHits_.push_back(static_cast<int>(number));
+  }
+
+  // The markers of the places in the order of their first hits.
+  void drawDbfMarkers() {
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto spare = static_cast<uint16_t>(places_.size());
+    std::vector<bool> drawn(places_.size());
+    for (const int first : firstHits_) {
+      const size_t row = first < kFirstHitOfRow ? fiveDigits_[static_cast<size_t>(first)]
+                                                : static_cast<size_t>(first - kFirstHitOfRow);
+      if (row == spare || drawn[row]) continue;
+      drawn[row] = true;
+      drawMarker(places_[row]);
+    }
+    drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
 
   // A plain block read of the same table taking each record's field at its offset (its
   // first eight bytes at most, summed): what reading the table costs at the least.
-  uint64_t plainDbfRead(const fs::path& file, std::string_view fieldName) {
+  [[gnu::noinline]] uint64_t plainDbfRead(const fs::path& file, std::string_view fieldName) {
     uint64_t sum = 0;
-    scanDbf(file, fieldName, [&sum](const char* field, size_t width) {
-      uint64_t bytes;
-      std::memcpy(&bytes, field, 8);
-      sum += width >= 8 ? bytes : bytes & (~uint64_t{0} >> (64 - 8 * width));
-    });
+    scanDbf(file, fieldName,
+            [&sum](const char* records, size_t count, size_t recordLength, size_t offset,
+                   size_t width) {
+              for (size_t i = 0; i < count; ++i, records += recordLength) {
+                if (*records == '*') continue;
+                uint64_t bytes;
+                std::memcpy(&bytes, records + offset, 8);
+                sum += width >= 8 ? bytes : bytes & (~uint64_t{0} >> (64 - 8 * width));
+              }
+            });
     return sum;
   }
 
+  // The lookup tables of the dBASE scan, made with the place table as the command makes
+  // its code table.
+  void buildFlatTables() {
+    if (places_.size() > 0x7FFF) throw std::runtime_error("too many places for the flat table");
+    const auto distinct = static_cast<size_t>(
+        std::count_if(keys_.begin(), keys_.end(), [](uint64_t k) { return k != 0; }));
+    const size_t size = std::bit_ceil(distinct * 2 + 16);
+    flatShift_ = 64 - std::countr_zero(size);
+    flat_.assign(size, 0);
+    fiveDigits_.assign(kFiveDigitNumbers, static_cast<uint16_t>(places_.size()));
+    for (const auto& [key, row] : codes_) {
+      const uint64_t code = key & kCodeBits;
+      size_t slot = flatSlotOf(code);
+      while (flat_[slot] != 0 && (flat_[slot] & kCodeBits) != code) slot = (slot + 1) & (size - 1);
+      if (flat_[slot] != 0) continue;  // the first row of a code
+      const bool positioned = places_[static_cast<size_t>(row)].lat != 0;
+      flat_[slot] = code | uint64_t(row) << 48 | (positioned ? kPositioned : 0);
+      char text[6];
+      std::memcpy(text, &code, 6);
+      if (positioned && text[5] == ' ' &&
+          std::all_of(text, text + 5, [](char c) { return c >= '0' && c <= '9'; }))
+        fiveDigits_[static_cast<size_t>(std::stoi(std::string(text, 5)))] =
+            static_cast<uint16_t>(row);
+    }
+  }
+
   // Every row's hits, in stored order.
-  std::vector<uint64_t> hits() const { return {hits_.begin(), hits_.end()}; }
+  std::vector<uint64_t> hits() const { return {hits_.begin(), hits_.end() - 1}; }
 
   void writeCounters() {
     raw_.exec("BEGIN");
@@ -461,14 +540,16 @@ class ImportFloor {
   // The table is read in blocks that stay in the second-level cache beside the table of
   // codes and the counters, so that reading a block does not push those out.
   static constexpr size_t kDbfBlock = 128 << 10;
+  static constexpr size_t kFiveDigitNumbers = 100000;
+  static constexpr int kFirstHitOfRow = 100000;
   static constexpr uint64_t kCodeBits = (uint64_t{1} << 48) - 1;
   static constexpr uint64_t kBlanks = 0x202020202020;
   static constexpr uint64_t kPositioned = uint64_t{1} << 63;
-  static constexpr uint16_t kFivePositioned = 0x8000, kFiveRow = 0x7FFF;
 
-  // Every live record's field of the table, in blocks of whole records.
+  // The table in blocks of whole records: `block` gets each block's records (the deletion
+  // mark first), their count and length, and the field's offset and width in a record.
   template <typename F>
-  static void scanDbf(const fs::path& file, std::string_view fieldName, F&& field) {
+  static void scanDbf(const fs::path& file, std::string_view fieldName, F&& block) {
     const int fd = ::open(file.c_str(), O_RDONLY);
     if (fd < 0) throw std::runtime_error("cannot open " + file.string());
     unsigned char head[32];
@@ -488,16 +569,16 @@ class ImportFloor {
       }
       offset += header[d + 16];
     }
-    std::vector<char> block(kDbfBlock / recordLength * recordLength + 8);
-    const size_t perBlock = (block.size() - 8) / recordLength;
+    std::vector<char> data(kDbfBlock / recordLength * recordLength + 8);
+    const size_t perBlock = (data.size() - 8) / recordLength;
     off_t at = static_cast<off_t>(headerLength);
     for (uint32_t left = records; left > 0;) {
-      const size_t want = std::min<size_t>(left, perBlock) * recordLength;
-      if (::pread(fd, block.data(), want, at) != static_cast<ssize_t>(want))
+      const size_t count = std::min<size_t>(left, perBlock);
+      const size_t want = count * recordLength;
+      if (::pread(fd, data.data(), want, at) != static_cast<ssize_t>(want))
         throw std::runtime_error("dbf records");
-      for (const char* r = block.data(); r < block.data() + want; r += recordLength)
-        if (*r != '*') field(r + offset, width);
-      left -= static_cast<uint32_t>(want / recordLength);
+      block(static_cast<const char*>(data.data()), count, recordLength, offset, width);
+      left -= static_cast<uint32_t>(count);
       at += static_cast<off_t>(want);
     }
     ::close(fd);
@@ -511,29 +592,6 @@ class ImportFloor {
     for (size_t slot = flatSlotOf(code);; slot = (slot + 1) & (flat_.size() - 1)) {
       const uint64_t entry = flat_[slot];
       if ((entry & kCodeBits) == code || entry == 0) return entry;
-    }
-  }
-  void buildFlatTables() {
-    if (places_.size() > 0x7FFF) throw std::runtime_error("too many places for the flat table");
-    const auto distinct = static_cast<size_t>(
-        std::count_if(keys_.begin(), keys_.end(), [](uint64_t k) { return k != 0; }));
-    const size_t size = std::bit_ceil(distinct * 2 + 16);
-    flatShift_ = 64 - std::countr_zero(size);
-    flat_.assign(size, 0);
-    fiveDigits_.assign(100000, 0);
-    for (const auto& [key, row] : codes_) {
-      const uint64_t code = key & kCodeBits;
-      size_t slot = flatSlotOf(code);
-      while (flat_[slot] != 0 && (flat_[slot] & kCodeBits) != code) slot = (slot + 1) & (size - 1);
-      if (flat_[slot] != 0) continue;  // the first row of a code
-      const bool positioned = places_[static_cast<size_t>(row)].lat != 0;
-      flat_[slot] = code | uint64_t(row) << 48 | (positioned ? kPositioned : 0);
-      char text[6];
-      std::memcpy(text, &code, 6);
-      if (text[5] == ' ' &&
-          std::all_of(text, text + 5, [](char c) { return c >= '0' && c <= '9'; }))
-        fiveDigits_[static_cast<size_t>(std::stoi(std::string(text, 5)))] =
-            static_cast<uint16_t>(row | (positioned ? kFivePositioned : 0));
     }
   }
   static uint64_t keyOf(const char* code6) {
@@ -556,17 +614,37 @@ class ImportFloor {
     return -1;
   }
   void hit(int row, bool rounded) {
-    FloorPlace& p = places_[static_cast<size_t>(row)];
     (rounded ? rounded_ : exact_) += 1;
     if (hits_[static_cast<size_t>(row)]++ > 0) return;
+    const auto t0 = std::chrono::steady_clock::now();
+    drawMarker(places_[static_cast<size_t>(row)]);
+    drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  void drawMarker(const FloorPlace& p) {
     const auto colour = static_cast<uint8_t>(
         (p.highlight != 0 ? settings_.colourFilePlacesHighlighted : settings_.colourFilePlaces) &
         0x0F);
     const float lon = fixedToSingle(p.lon), lat = fixedToSingle(p.lat);
-    const auto t0 = std::chrono::steady_clock::now();
     worldCircle(screen_, lon, lat, static_cast<float>(p.size) / 90.0f, colour);
     worldPaint(screen_, lon, lat, colour, colour);
-    drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  // The row a dBASE field other than five digits hits, `spare` when none. Out of line:
+  // few fields of a German list come here.
+  [[gnu::noinline]] uint16_t rowOfField(const char* field, size_t width, uint16_t spare) const {
+    const char* b = field;
+    const char* e = field + width;
+    while (b < e && *b == ' ') ++b;
+    while (e > b && e[-1] == ' ') --e;
+    const auto length = static_cast<size_t>(e - b);
+    if (length == 0 || length > 6 || !lengths_[length]) return spare;
+    uint64_t bytes;
+    std::memcpy(&bytes, b, 8);  // the block has 8 bytes to spare at its end
+    const uint64_t kept = ~uint64_t{0} >> (64 - 8 * length);
+    uint64_t entry = flatEntry(((bytes & kept) | (kBlanks & ~kept)) & kCodeBits);
+    if (!(entry & kPositioned) && length == 4 && leadingZero_ &&
+        std::all_of(b, e, [](char c) { return c >= '0' && c <= '9'; }))
+      entry = flatEntry(((bytes & kept) << 8 | '0' | kBlanks << 40) & kCodeBits);
+    return entry & kPositioned ? static_cast<uint16_t>(entry >> 48 & 0x7FFF) : spare;
   }
 
   const RawDb& raw_;
@@ -574,8 +652,16 @@ class ImportFloor {
   Screen& screen_;
   std::vector<FloorPlace> places_;
   // The hits of each place, apart from the rows, so that a lookup touches only this and
-  // the table of codes.
+  // the table of codes; then the spare row's.
   std::vector<uint32_t> hits_;
+  // The first hits of the dBASE table's records in their order: a five-digit number, or
+  // kFirstHitOfRow + the row of another field.
+  std::vector<int> firstHits_;
+  // The hits of each five-digit number in 8 bits, the times they went round, and whether
+  // any came.
+  std::vector<uint8_t> numberHits_;
+  std::vector<uint32_t> numberWraps_;
+  std::vector<bool> numberSeen_;
   std::vector<std::pair<uint64_t, int>> codes_;
   std::vector<uint64_t> keys_;
   std::vector<int> rows_;
@@ -630,6 +716,7 @@ void importAgainstFloor(benchmark::State& state, ListKind kind, const fs::path& 
   double imports = 0, floors = 0, placesPart = 0, listPart = 0, writePart = 0, plainRead = 0;
   double importsCpu = 0, floorsCpu = 0, listCpu = 0, plainReadCpu = 0;
   StoreParts store;
+  drawSeconds = 0;  // of this run's floors alone
   for (auto _ : state) {
     setEarlierCounters(db);
     std::vector<uint8_t> map;
@@ -655,6 +742,7 @@ void importAgainstFloor(benchmark::State& state, ListKind kind, const fs::path& 
       const double startCpu = threadSeconds();
       ImportFloor floor(raw, settings, screen);
       floor.readPlaces();
+      if (kind == ListKind::Dbf) floor.buildFlatTables();
       const auto read = std::chrono::steady_clock::now();
       const double readCpu = threadSeconds();
       if (kind == ListKind::Text)
@@ -663,12 +751,14 @@ void importAgainstFloor(benchmark::State& state, ListKind kind, const fs::path& 
         floor.readDbf(dir / "liste.dbf", "PLZ");
       const auto scanned = std::chrono::steady_clock::now();
       listCpu += threadSeconds() - readCpu;
+      if (kind == ListKind::Dbf) floor.drawDbfMarkers();
+      const auto drawn = std::chrono::steady_clock::now();
       floor.writeCounters();
       floors += seconds(start);
       floorsCpu += threadSeconds() - startCpu;
       placesPart += std::chrono::duration<double>(read - start).count();
       listPart += std::chrono::duration<double>(scanned - read).count();
-      writePart += seconds(scanned);
+      writePart += seconds(drawn);
       if (kind == ListKind::Dbf) {
         const auto plain = std::chrono::steady_clock::now();
         const double plainCpu = threadSeconds();

@@ -188,6 +188,39 @@ TEST_F(DbfReader, AFileThatShrinksWhileReadEndsReadingAndCloseReportsIt) {
   EXPECT_EQ(freeDbfFileNumber(), f);
 }
 
+// Runs of fields as views of the reader's blocks: every live record's field once and in
+// order, across blocks and deleted records, each run's views read before the next run.
+TEST_F(DbfReader, FieldRunsMeetEveryLiveRecordOnce) {
+  Rows many;
+  std::vector<int> deleted;
+  for (int i = 0; i < 20000; ++i) {
+    many.push_back({"N", std::to_string(10000 + i)});
+    if (i % 7 == 3) deleted.push_back(i);
+  }
+  writeDbf(path_, kFields, many, deleted);
+  const std::vector<std::string> expected = plzOf(path_);
+  ASSERT_EQ(expected.size(), many.size() - deleted.size());
+  const int f = freeDbfFileNumber();
+  ASSERT_EQ(OpenDBF(f, path_, 3, 4), 0);
+  std::vector<std::string> got;
+  std::vector<std::string_view> texts;
+  double recordNo = 1;
+  int rc = 0, runs = 0;
+  while (rc == 0) {
+    texts.clear();
+    const double from = recordNo;
+    rc = ReadFieldsDBF(f, recordNo, "PLZ", 4096, texts);
+    EXPECT_EQ(recordNo - from, rc == 0 ? static_cast<double>(texts.size()) : 0.0);
+    EXPECT_LE(texts.size(), 4096u);
+    got.insert(got.end(), texts.begin(), texts.end());
+    ++runs;
+  }
+  EXPECT_EQ(rc, kDbfNoRecord);
+  EXPECT_GT(runs, static_cast<int>(expected.size() / 4096) + 2);  // some ended at a block's end
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(CloseDBF(f, 0), 0);
+}
+
 // Written with shapelib's command-line tools (see tests/data/README.md).
 TEST(DbfFixture, TableWrittenByDbfaddReads) {
   const std::string path = VEMO_SOURCE_DIR "/tests/data/kunden.dbf";

@@ -42,6 +42,13 @@ void report(ProgramState& st, const char* text) {
   showMessage(st, cp(text));
 }
 
+// A field of five digits is found by its number at once (most fields of a German list);
+// any other text as lookUpPlz finds it.
+PlzMatch lookUpField(const PlzTable& table, std::string_view text, int roundSteps) {
+  const int row = table.codes.findPositionedFiveDigits(text);
+  return row != kNoRow ? PlzMatch{PlzOutcome::Exact, row} : lookUpPlz(table, text, roundSteps);
+}
+
 // The field choice over the names in textLines 1..n; 0 when cancelled, else the line.
 int chooseField(ProgramState& st, int n) {
   WindowKit& kit = st.kit;
@@ -115,24 +122,24 @@ void importDbfList(ProgramState& st) {
   ListImport run(st);
   openImportWindows(run, "Orte aus DBF-Datei");
   beginImport(run);
-  // The fields of kBatch records are gathered, then looked up, then marked in their
-  // order; between batches the screen is painted and Esc looked for.
-  std::string fields;
-  std::vector<size_t> ends;  // of each field in `fields`
+  // The fields of kBatch records are read run by run as the reader holds them, each run
+  // looked up and then marked in its order; between batches the screen is painted and
+  // Esc looked for.
+  std::vector<std::string_view> texts;  // valid until the next read
   std::vector<PlzMatch> matches;
   double recordNo = 1;
   for (bool more = true; more;) {
-    fields.clear();
-    ends.clear();
-    more = ReadFieldsDBF(f, recordNo, field, kBatch, fields, ends) == 0;
-    matches.clear();
-    for (size_t i = 0, from = 0; i < ends.size(); from = ends[i++])
-      matches.push_back(lookUpPlz(run.table, std::string_view(fields).substr(from, ends[i] - from),
-                                  st.settings.roundPlz));
-    for (const PlzMatch& m : matches) markMatch(run, m);
-    if (!ends.empty())
-      st.textLines[1].assign(fields, ends.size() > 1 ? ends[ends.size() - 2] : 0,
-                             std::string::npos);
+    const double batchEnd = recordNo + static_cast<double>(kBatch);
+    while (more && recordNo < batchEnd) {
+      texts.clear();
+      more =
+          ReadFieldsDBF(f, recordNo, field, static_cast<size_t>(batchEnd - recordNo), texts) == 0;
+      matches.clear();
+      for (const std::string_view text : texts)
+        matches.push_back(lookUpField(run.table, text, st.settings.roundPlz));
+      for (const PlzMatch& m : matches) markMatch(run, m);
+      if (!texts.empty()) st.textLines[1].assign(texts.back());
+    }
     if (!more) break;
     paintImport(run);
     // Esc stops a long table; the counters then stay as they were.

@@ -56,9 +56,7 @@ void CodeTable::buildFiveDigits(const std::vector<PlaceRecord>& rows) {
     const uint64_t d = slot.key - kFiveZeros;
     if (slot.key >> 40 != kFiveDigitsTail || ((d | (slot.key + kFiveNines)) & kFiveTopBits) != 0)
       continue;
-    const size_t number = (d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 + (d >> 16 & 0xFF) * 100 +
-                          (d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF);
-    entries[number] =
+    entries[fiveDigitsNumber(d)] =
         static_cast<uint16_t>((slot.row + 1) | (slot.positioned ? kFivePositioned : 0));
   }
   fiveDigits_ = std::move(entries);

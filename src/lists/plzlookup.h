@@ -48,9 +48,7 @@ class CodeTable {
       // Five digits and a blank: the code's own entry, without hashing or probing.
       const uint64_t d = key - kFiveZeros;
       if (key >> 40 == kFiveDigitsTail && ((d | (key + kFiveNines)) & kFiveTopBits) == 0) {
-        const uint16_t entry =
-            fiveDigits_[(d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 + (d >> 16 & 0xFF) * 100 +
-                        (d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF)];
+        const uint16_t entry = fiveDigits_[fiveDigitsNumber(d)];
         positioned = (entry & kFivePositioned) != 0;
         return static_cast<int>(entry & kFiveRow) - 1;
       }
@@ -64,6 +62,18 @@ class CodeTable {
       }
       if (slot.key == 0) return kNoRow;
     }
+  }
+  // The first row of a code of five digits, the text being those five digits alone, when
+  // that row has a position: found by the code's number. kNoRow for any other text (find
+  // then tells more).
+  int findPositionedFiveDigits(std::string_view text) const {
+    if (text.size() != 5 || fiveDigits_.empty()) return kNoRow;
+    uint64_t key = 0;
+    for (size_t i = 0; i < 5; ++i) key |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    const uint64_t d = key - kFiveZeros;
+    if (((d | (key + kFiveNines)) & kFiveTopBits) != 0) return kNoRow;
+    const uint16_t entry = fiveDigits_[fiveDigitsNumber(d)];
+    return (entry & kFivePositioned) != 0 ? static_cast<int>(entry & kFiveRow) - 1 : kNoRow;
   }
 
  private:
@@ -92,6 +102,11 @@ class CodeTable {
   static constexpr uint64_t kFiveNines = 0x4646464646ull;
   static constexpr uint64_t kFiveTopBits = 0x8080808080ull;
   static constexpr uint64_t kFiveDigitsTail = (kKeyMark | 0x200000000000ull) >> 40;
+  // The number the five digits of `d` write, one a byte from 0 to 9, the first digit lowest.
+  static size_t fiveDigitsNumber(uint64_t d) {
+    return (d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 + (d >> 16 & 0xFF) * 100 +
+           (d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF);
+  }
   std::vector<uint16_t> fiveDigits_;
   std::vector<bool> prefixes_ = std::vector<bool>(65536);
   std::vector<Slot> slots_;

@@ -36,7 +36,7 @@ int gridRows(const Viewport& v) {
 
 // The pixels a marker can touch: its circle's bounding box with a pixel to spare, within
 // the viewport (empty when it lies wholly outside).
-void markerBox(const Screen& s, ImportPlace& p, float lon, float lat, float radius) {
+void markerBox(const Screen& s, MarkerBox& p, float lon, float lat, float radius) {
   const Viewport& v = s.view;
   const PixelPoint c = worldToPixel(v, lon, lat);
   double r = radius;
@@ -57,12 +57,12 @@ void markerBox(const Screen& s, ImportPlace& p, float lon, float lat, float radi
   p.bottom = static_cast<int16_t>(bottom);
 }
 
-bool overlap(const ImportPlace& a, const ImportPlace& b) {
+bool overlap(const MarkerBox& a, const MarkerBox& b) {
   return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
 template <typename F>
-void forCells(const ListImport& run, const ImportPlace& p, F&& f) {
+void forCells(const ListImport& run, const MarkerBox& p, F&& f) {
   if (p.right < p.left || p.bottom < p.top) return;
   const Viewport& v = run.st.platform.screen.view;
   const int columns = gridColumns(v);
@@ -79,6 +79,7 @@ void drawMarker(ListImport& run, int index) {
   ImportPlace& p = run.places[static_cast<size_t>(index)];
   if (p.drawn && p.clean) return;
   Screen& screen = run.st.platform.screen;
+  MarkerBox& box = run.boxes[static_cast<size_t>(index)];
   const PlaceRecord& row = run.table.rows[static_cast<size_t>(index)];
   const float lon = fixedToSingle(row.F3), lat = fixedToSingle(row.F4);
   const float radius = static_cast<float>(row.F6) / 90.0f;
@@ -86,8 +87,8 @@ void drawMarker(ListImport& run, int index) {
     const ProgramSettings& s = run.st.settings;
     p.colour = static_cast<uint8_t>(
         (row.F5 != 0 ? s.colourFilePlacesHighlighted : s.colourFilePlaces) & 0x0F);
-    markerBox(screen, p, lon, lat, radius);
-    forCells(run, p, [&](size_t cell) { run.grid[cell].push_back(index); });
+    markerBox(screen, box, lon, lat, radius);
+    forCells(run, box, [&](size_t cell) { run.grid[cell].push_back(index); });
     p.drawn = true;
     ++run.drawnOfColour[p.colour];
   }
@@ -98,10 +99,11 @@ void drawMarker(ListImport& run, int index) {
   for (size_t c = 0; c < run.drawnOfColour.size(); ++c)
     if (c != p.colour) others += run.drawnOfColour[c];
   if (others == 0) return;
-  forCells(run, p, [&](size_t cell) {
+  forCells(run, box, [&](size_t cell) {
     for (int j : run.grid[cell]) {
       ImportPlace& q = run.places[static_cast<size_t>(j)];
-      if (q.colour != p.colour && q.clean && overlap(p, q)) q.clean = false;
+      if (q.colour != p.colour && q.clean && overlap(box, run.boxes[static_cast<size_t>(j)]))
+        q.clean = false;
     }
   });
 }
@@ -136,6 +138,7 @@ void recordHit(ListImport& run, int index, bool rounded) {
 void beginImport(ListImport& run) {
   loadPlzTable(run.st.tables, kPlaceTable, run.table);
   run.places.assign(run.table.rows.size(), ImportPlace{});
+  run.boxes.assign(run.table.rows.size(), MarkerBox{});
   const Viewport& v = run.st.platform.screen.view;
   run.grid.assign(static_cast<size_t>(std::max(gridColumns(v) * gridRows(v), 1)), {});
   run.lastPaintMs = nowMs();

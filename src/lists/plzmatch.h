@@ -29,11 +29,15 @@ namespace vemo {
 // What an import keeps for one row of the place table.
 struct ImportPlace {
   uint64_t hits = 0;
-  // The marker: colour, the pixels it can touch, and whether it stands unchanged since
-  // it was last drawn.
+  // The marker: colour, and whether it stands unchanged since it was last drawn (the
+  // pixels it can touch are kept apart, so that a hit reads 16 bytes of its place).
   uint8_t colour = 0;
   bool drawn = false, clean = false;
-  int16_t left = 0, top = 0, right = -1, bottom = -1;  // screen pixels
+};
+
+// The pixels a place's marker can touch, in screen pixels (none while right < left).
+struct MarkerBox {
+  int16_t left = 0, top = 0, right = -1, bottom = -1;
 };
 
 struct NearbyLine {
@@ -47,6 +51,7 @@ struct ListImport {
   ProgramState& st;
   PlzTable table;
   std::vector<ImportPlace> places;  // one for each row of the table, in its order
+  std::vector<MarkerBox> boxes;     // of each row's marker once drawn, in the same order
   uint64_t exact = 0, rounded = 0;
   int resultWindow = 0;
   // The places window's last 20 lines, oldest first from `nextLine`.

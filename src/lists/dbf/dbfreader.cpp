@@ -117,10 +117,17 @@ class BlockReader {
   // The `size` bytes at `offset` in the file, within the block (read anew from there when
   // they are not all in it), valid until the next read; nullptr when the file ends
   // before them or a read fails.
-  const char* at(uint64_t offset, size_t size) {
+  // The same when the block holds them already, else nullptr: nothing is read, so that
+  // views of the block stay valid.
+  const char* held(uint64_t offset, size_t size) const {
     if (offset >= blockStart_ && offset - blockStart_ <= block_.size() &&
         block_.size() - (offset - blockStart_) >= size)
       return block_.data() + (offset - blockStart_);
+    return nullptr;
+  }
+
+  const char* at(uint64_t offset, size_t size) {
+    if (const char* p = held(offset, size)) return p;
     pos_ = offset;
     if (!fill(size) || block_.size() < size) return nullptr;
     return block_.data();
@@ -233,8 +240,10 @@ struct OpenTable {
   bool readFailed = false;
   size_t lastField = 0;  // the field FieldTextDBF found last, tried first next time
   // A spreadsheet table's record last read and field text last taken, which the views
-  // ReadRecordDBF and FieldTextDBF give point into.
-  std::string sheetRecord, sheetText;
+  // ReadRecordDBF and FieldTextDBF give point into, and the field texts of the last
+  // ReadFieldsDBF with their ends.
+  std::string sheetRecord, sheetText, sheetFields;
+  std::vector<size_t> sheetFieldEnds;
 };
 
 std::map<int, OpenTable>& tables() {
@@ -577,16 +586,50 @@ int FieldTextDBF(int fileNo, int /*option*/, std::string_view fieldName, std::st
 }
 
 int ReadFieldsDBF(int fileNo, double& recordNo, std::string_view fieldName, size_t count,
-                  std::string& texts, std::vector<size_t>& ends) {
+                  std::vector<std::string_view>& texts) {
   OpenTable* t = tableOf(fileNo);
   if (!t) return kDbfNotOpen;
   const size_t field = fieldIndexOf(*t, fieldName);
   std::string_view record, text;
-  for (size_t n = 0; n < count; ++n, recordNo += 1.0) {
-    if (const int rc = readRecord(*t, recordNo, record); rc != 0) return rc;
-    if (fieldText(*t, field, record, text) != 0) continue;
-    texts.append(text);
-    ends.push_back(texts.size());
+  if (!t->handle) {
+    // The copies move as they grow: their views are made once all are read.
+    t->sheetFields.clear();
+    t->sheetFieldEnds.clear();
+    int rc = 0;
+    for (size_t n = 0; n < count; ++n, recordNo += 1.0) {
+      if (rc = readRecord(*t, recordNo, record); rc != 0) break;
+      if (fieldText(*t, field, record, text) != 0) continue;
+      t->sheetFields.append(text);
+      t->sheetFieldEnds.push_back(t->sheetFields.size());
+    }
+    for (size_t i = 0, from = 0; i < t->sheetFieldEnds.size(); from = t->sheetFieldEnds[i++])
+      texts.push_back(std::string_view(t->sheetFields).substr(from, t->sheetFieldEnds[i] - from));
+    return rc;
+  }
+  if (count == 0) return 0;
+  // The first record through the reader, which reads the block that holds it; those
+  // after it as long as that block holds them.
+  if (const int rc = readRecord(*t, recordNo, record); rc != 0) return rc;
+  recordNo += 1.0;
+  if (fieldText(*t, field, record, text) == 0) texts.push_back(text);
+  if (field >= t->header.fields.size()) return 0;  // no record has the field
+  const DBFInfo& info = *t->handle;
+  const auto offset = static_cast<size_t>(info.panFieldOffset[field]);
+  const auto width = static_cast<size_t>(info.panFieldSize[field]);
+  const auto length = static_cast<size_t>(t->header.recordLength);
+  if (offset + width > length) return 0;
+  const BlockReader* reader = readerOf(info.fp);
+  const auto first = static_cast<uint64_t>(t->header.headerLength);
+  const auto records = static_cast<int64_t>(t->header.records);
+  for (size_t n = 1; n < count && t->physical < records;) {
+    const char* tuple = reader->held(first + static_cast<uint64_t>(t->physical) * length, length);
+    if (!tuple) break;
+    ++t->physical;
+    if (tuple[0] == '*') continue;  // deleted
+    ++t->live;
+    ++n;
+    recordNo += 1.0;
+    texts.emplace_back(tuple + offset, width);
   }
   return 0;
 }

@@ -88,12 +88,15 @@ int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string
 // The same as a part of `record`.
 int FieldTextDBF(int fileNo, int option, std::string_view fieldName, std::string_view record,
                  std::string_view& text);
-// ReadRecordDBF and FieldTextDBF of `count` records from `recordNo` on, which is left at
-// the record after them: each field's text is appended to `texts` and its end there to
-// `ends` (a record without the field is passed over). 0, or the error of the read that
-// ended the run (kDbfNoRecord after the last record), the fields before it kept.
+// ReadRecordDBF and FieldTextDBF of up to `count` records from `recordNo` on, which is
+// left at the record after them: each field's text is appended to `texts` (a record
+// without the field is passed over) as a view valid until the table's next read or its
+// close. A dBASE table's texts lie where the reader holds the records, and a run ends
+// early, after one record at least, where the reader's block ends; a spreadsheet table's
+// are copies the table keeps. 0, or the error of the read that ended the run
+// (kDbfNoRecord after the last record), the fields before it kept.
 int ReadFieldsDBF(int fileNo, double& recordNo, std::string_view fieldName, size_t count,
-                  std::string& texts, std::vector<size_t>& ends);
+                  std::vector<std::string_view>& texts);
 // Every field of a record that ReadRecordDBF gave, in field order, as the table holds it:
 // a dBASE table's bytes, a spreadsheet table's cells as UTF-8.
 int RecordFieldsDBF(int fileNo, std::string_view record, std::vector<std::string>& fields);
