@@ -133,22 +133,6 @@ void decodePcxToScreen(PcxState& pcx, Screen& s, int page) {
   // A run may continue into the next plane line, so its count survives the line's end.
   int runLeft = 0;
   uint8_t runByte = 0;
-  auto nextPlaneByte = [&](uint8_t& out) {
-    if (runLeft == 0) {
-      uint8_t b;
-      if (!next(b)) return false;
-      if (b > 0xC0) {
-        runLeft = b - 0xC0;
-        if (!next(runByte)) return false;
-      } else {
-        runLeft = 1;
-        runByte = b;
-      }
-    }
-    --runLeft;
-    out = runByte;
-    return true;
-  };
   // The picture's shape in locals: the stores into the pixels could alias its fields,
   // which would then be read again for every byte.
   const int planes = pcx.planes, bytesPerLine = pcx.bytesPerLine;
@@ -156,17 +140,30 @@ void decodePcxToScreen(PcxState& pcx, Screen& s, int page) {
   for (int row = 0; row <= lastRow; ++row) {
     uint8_t* rowPixels = &s.pixels[pixelIndex(0, row)];
     for (int plane = 0; plane < planes; ++plane) {
-      // Within a screen row (row <= 479) the bytes' pixels are found directly; the rest
-      // lands where video memory would put it.
-      const int direct = plane < 4 ? std::min(bytesPerLine, kPlaneBytes) : 0;
-      uint8_t b;
-      for (int i = 0; i < direct; ++i) {
-        if (!nextPlaneByte(b)) return pcx.file.reset();
-        setPlaneBits(rowPixels + 8 * i, plane, b);
-      }
-      for (int i = direct; i < bytesPerLine; ++i) {
-        if (!nextPlaneByte(b)) return pcx.file.reset();
-        putPlaneByte(s, long(row) * kPlaneBytes + i, plane, b);
+      for (int i = 0; i < bytesPerLine; ++i) {
+        if (runLeft == 0) {
+          uint8_t b;
+          if (!next(b)) {
+            pcx.file.reset();
+            return;
+          }
+          if (b > 0xC0) {
+            runLeft = b - 0xC0;
+            if (!next(runByte)) {
+              pcx.file.reset();
+              return;
+            }
+          } else {
+            runLeft = 1;
+            runByte = b;
+          }
+        }
+        // Within a screen row (row <= 479) the byte's pixels are found directly.
+        if (plane < 4 && i < kPlaneBytes)
+          setPlaneBits(rowPixels + 8 * i, plane, runByte);
+        else
+          putPlaneByte(s, long(row) * kPlaneBytes + i, plane, runByte);
+        --runLeft;
       }
     }
   }
