@@ -42,13 +42,6 @@ void report(ProgramState& st, const char* text) {
   showMessage(st, cp(text));
 }
 
-// A field of five digits is found by its number at once (most fields of a German list);
-// any other text as lookUpPlz finds it.
-PlzMatch lookUpField(const PlzTable& table, std::string_view text, int roundSteps) {
-  const int row = table.codes.findPositionedFiveDigits(text);
-  return row != kNoRow ? PlzMatch{PlzOutcome::Exact, row} : lookUpPlz(table, text, roundSteps);
-}
-
 // The field choice over the names in textLines 1..n; 0 when cancelled, else the line.
 int chooseField(ProgramState& st, int n) {
   WindowKit& kit = st.kit;
@@ -136,7 +129,7 @@ void importDbfList(ProgramState& st) {
           ReadFieldsDBF(f, recordNo, field, static_cast<size_t>(batchEnd - recordNo), texts) == 0;
       matches.clear();
       for (const std::string_view text : texts)
-        matches.push_back(lookUpField(run.table, text, st.settings.roundPlz));
+        matches.push_back(lookUpPlz(run.table, text, st.settings.roundPlz));
       for (const PlzMatch& m : matches) markMatch(run, m);
       if (!texts.empty()) st.textLines[1].assign(texts.back());
     }

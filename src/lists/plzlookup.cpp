@@ -53,10 +53,8 @@ void CodeTable::buildFiveDigits(const std::vector<PlaceRecord>& rows) {
   std::vector<uint16_t> entries(100000, 0);
   for (const Slot& slot : slots_) {
     if (slot.key == 0) continue;
-    const uint64_t d = slot.key - kFiveZeros;
-    if (slot.key >> 40 != kFiveDigitsTail || ((d | (slot.key + kFiveNines)) & kFiveTopBits) != 0)
-      continue;
-    entries[fiveDigitsNumber(d)] =
+    if (slot.key >> 40 != kFiveDigitsTail || !holdsFiveDigits(slot.key)) continue;
+    entries[fiveDigitsNumber(slot.key)] =
         static_cast<uint16_t>((slot.row + 1) | (slot.positioned ? kFivePositioned : 0));
   }
   fiveDigits_ = std::move(entries);
@@ -149,6 +147,9 @@ PlzMatch lookUpTrimmed(const PlzTable& table, std::string_view text, size_t b, s
 }  // namespace
 
 PlzMatch lookUpPlz(const PlzTable& table, std::string_view text, int roundSteps) {
+  // A text of five digits alone (most fields of a German list) is found by its number.
+  if (const int row = table.codes.findPositionedFiveDigits(text); row != kNoRow)
+    return {PlzOutcome::Exact, row};
   size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;

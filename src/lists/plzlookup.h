@@ -46,9 +46,8 @@ class CodeTable {
   [[gnu::always_inline]] int find(uint64_t key, bool& positioned) const {
     if (!fiveDigits_.empty()) {
       // Five digits and a blank: the code's own entry, without hashing or probing.
-      const uint64_t d = key - kFiveZeros;
-      if (key >> 40 == kFiveDigitsTail && ((d | (key + kFiveNines)) & kFiveTopBits) == 0) {
-        const uint16_t entry = fiveDigits_[fiveDigitsNumber(d)];
+      if (key >> 40 == kFiveDigitsTail && holdsFiveDigits(key)) {
+        const uint16_t entry = fiveDigits_[fiveDigitsNumber(key)];
         positioned = (entry & kFivePositioned) != 0;
         return static_cast<int>(entry & kFiveRow) - 1;
       }
@@ -70,9 +69,8 @@ class CodeTable {
     if (text.size() != 5 || fiveDigits_.empty()) return kNoRow;
     uint64_t key = 0;
     for (size_t i = 0; i < 5; ++i) key |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-    const uint64_t d = key - kFiveZeros;
-    if (((d | (key + kFiveNines)) & kFiveTopBits) != 0) return kNoRow;
-    const uint16_t entry = fiveDigits_[fiveDigitsNumber(d)];
+    if (!holdsFiveDigits(key)) return kNoRow;
+    const uint16_t entry = fiveDigits_[fiveDigitsNumber(key)];
     return (entry & kFivePositioned) != 0 ? static_cast<int>(entry & kFiveRow) - 1 : kNoRow;
   }
 
@@ -102,8 +100,13 @@ class CodeTable {
   static constexpr uint64_t kFiveNines = 0x4646464646ull;
   static constexpr uint64_t kFiveTopBits = 0x8080808080ull;
   static constexpr uint64_t kFiveDigitsTail = (kKeyMark | 0x200000000000ull) >> 40;
-  // The number the five digits of `d` write, one a byte from 0 to 9, the first digit lowest.
-  static size_t fiveDigitsNumber(uint64_t d) {
+  // Whether the low five bytes of `key` are digits.
+  static bool holdsFiveDigits(uint64_t key) {
+    return (((key - kFiveZeros) | (key + kFiveNines)) & kFiveTopBits) == 0;
+  }
+  // The number those five digits write, the first digit in the lowest byte.
+  static size_t fiveDigitsNumber(uint64_t key) {
+    const uint64_t d = key - kFiveZeros;
     return (d & 0xFF) * 10000 + (d >> 8 & 0xFF) * 1000 + (d >> 16 & 0xFF) * 100 +
            (d >> 24 & 0xFF) * 10 + (d >> 32 & 0xFF);
   }
